@@ -1,0 +1,55 @@
+#pragma once
+// A non-owning, bounds-checked little-endian reader over a byte buffer.
+//
+// Positions are absolute offsets into the underlying buffer, so a reader that
+// is bounded to one chunk still reports file offsets; readers of the model
+// return those offsets ("next offset, or 0 on error").  Every read checks the
+// bytes that remain before the limit and moves the position only on success.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kartolo {
+
+class ByteReader {
+public:
+    ByteReader() = default;
+    ByteReader(const uint8_t* data, size_t size);
+
+    // A reader over [begin, end) of the same buffer, positioned at begin.
+    // The bounds are clamped to this reader's own bounds.
+    ByteReader Bounded(size_t begin, size_t end) const;
+
+    const uint8_t* Data() const { return m_data; }
+    size_t Begin() const { return m_begin; }
+    size_t Limit() const { return m_limit; }
+    size_t Pos() const { return m_pos; }
+    size_t Remaining() const { return m_limit - m_pos; }
+    bool AtEnd() const { return m_pos >= m_limit; }
+
+    bool Seek(size_t pos);
+    bool Skip(size_t count);
+
+    bool ReadU8(uint8_t& value);
+    bool ReadI32(int32_t& value);
+    bool ReadU32(uint32_t& value);
+    bool ReadF32(float& value);
+    bool PeekU32(uint32_t& value) const;
+
+    bool ReadBytes(void* out, size_t count);
+    bool ReadBytes(size_t count, std::string& out);
+    // Text up to and including a NUL; the NUL is not part of the result.
+    // Fails when no NUL stands before the limit.
+    bool ReadCString(std::string& out);
+    // A 32-bit byte count N followed by N bytes, no terminator.
+    bool ReadCountedText(std::string& out);
+
+private:
+    const uint8_t* m_data = nullptr;
+    size_t m_begin = 0;
+    size_t m_limit = 0;
+    size_t m_pos = 0;
+};
+
+}  // namespace kartolo

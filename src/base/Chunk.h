@@ -1,0 +1,51 @@
+#pragma once
+// The unit of every file format of the system: a 32-bit tag, a 32-bit payload
+// length L and L payload bytes.  Readers continue at start + 8 + L whatever
+// they understood of the payload, which is how unknown chunks are stepped over.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+
+namespace kartolo {
+
+struct ChunkHeader {
+    uint32_t tag = 0;
+    uint32_t length = 0;
+    size_t start = 0;
+
+    size_t PayloadBegin() const { return start + 8; }
+    size_t End() const { return start + 8 + size_t(length); }
+};
+
+// Reads the header at `at`.  Fails (nullopt) when the eight header bytes or the
+// whole payload do not fit before the reader's limit, so a caller never steps
+// past its parent chunk or the file.
+std::optional<ChunkHeader> ReadChunkHeader(const ByteReader& in, size_t at);
+
+// A reader bounded to the chunk's payload, positioned at its first byte.
+inline ByteReader PayloadReader(const ByteReader& in, const ChunkHeader& chunk)
+{
+    return in.Bounded(chunk.PayloadBegin(), chunk.End());
+}
+
+// Writes tag and a 0 length on construction and patches the real length when
+// Close() is called or the scope ends.
+class ChunkScope {
+public:
+    ChunkScope(ByteWriter& out, uint32_t tag);
+    ~ChunkScope() { Close(); }
+    ChunkScope(const ChunkScope&) = delete;
+    ChunkScope& operator=(const ChunkScope&) = delete;
+    void Close();
+
+private:
+    ByteWriter& m_out;
+    size_t m_start;
+    bool m_open = true;
+};
+
+}  // namespace kartolo

@@ -1,0 +1,144 @@
+#include "model/MapDocument.h"
+
+#include "base/Chunk.h"
+#include "base/FileIO.h"
+#include "base/Guid.h"
+#include "base/MessagePort.h"
+#include "model/MapMark.h"
+#include "model/MapMarks.h"
+#include "model/MapObject.h"
+#include "model/MapObjects.h"
+#include "networks/MapCommLevels.h"
+#include "script/MapScriptData.h"
+
+namespace kartolo {
+namespace {
+
+constexpr int32_t kGuidId = DocumentParam::Guid;
+
+// Gives every element whose "GUID" value is empty a new GUID.
+template <class Container>
+void FillGuids(Container& container)
+{
+    for (int i = 0; i < container.Count(); ++i) {
+        TObjectParam* params = container.Item(i)->Params();
+        if (params->GetText(kGuidId).empty()) params->SetText(kGuidId, NewGuidText());
+    }
+}
+
+}  // namespace
+
+TMapDocument::TMapDocument()
+    : m_mapMarks(MakeRef<TMapObjects>()),
+      m_commMarks(MakeRef<TMapMarks>()),
+      m_commLevels(MakeRef<TMapCommLevels>(m_commMarks.Get(), nullptr)),
+      m_scriptData(std::make_unique<TMapScriptData>())
+{
+    m_pages = MakeRef<TMapPages>(this);
+    m_descriptors = MakeRef<TParams>();
+    m_params = MakeRef<TObjectParam>(m_descriptors.Get());
+    LineUpParams();
+    m_params->SetText(DocumentParam::MapName, "New map");
+    m_params->SetText(DocumentParam::Autor, "Undefined");
+    m_mapMarks->AddParamWithId(kGuidId, "GUID", ParamString);
+    m_commMarks->AddParamWithId(kGuidId, "GUID", ParamString);
+}
+
+TMapDocument::~TMapDocument()
+{
+    m_pages->SetLayersEditor(nullptr);
+    m_pages.Reset();
+}
+
+void TMapDocument::LineUpParams()
+{
+    m_descriptors->Add(DocumentParam::MapName, "Map name", "", ParamString);
+    m_descriptors->Add(DocumentParam::Autor, "Autor", "", ParamString);
+    m_descriptors->Add(DocumentParam::Scale, "Scale", "", ParamInteger);
+    m_descriptors->Add(DocumentParam::Guid, "GUID", "", ParamString);
+    m_descriptors->Add(DocumentParam::DocType, "DocType", "", ParamString);
+    m_params->LineUp();
+    TParam* guid = m_descriptors->FindById(kGuidId);
+    if (guid->Name() != "GUID") m_descriptors->Rename(guid, "GUID");
+    if (m_params->GetText(kGuidId).empty()) m_params->SetText(kGuidId, NewGuidText());
+}
+
+void TMapDocument::Empty()
+{
+    m_pages->Clear();
+    m_commLevels->Clear();
+    m_commMarks->Clear();
+    m_mapMarks->Clear();
+    // The script data of the previous map must not survive into a file that
+    // has none (version 2).
+    m_scriptData->Clear();
+}
+
+void TMapDocument::FillLibraryGuids()
+{
+    m_mapMarks->AddParamWithId(kGuidId, "GUID", ParamString);
+    FillGuids(*m_mapMarks);
+    m_commMarks->AddParamWithId(kGuidId, "GUID", ParamString);
+    FillGuids(*m_commMarks);
+}
+
+int32_t TMapDocument::Open(const std::string& fileName)
+{
+    auto bytes = ReadWholeFile(fileName);
+    if (!bytes) {
+        ShowMessage("Ошибка открытия файла");
+        return OpenCannotOpen;
+    }
+    m_result = OpenOk;
+    Read(ByteReader(bytes->data(), bytes->size()), 0);
+    if (m_result == OpenUnknownFormat) ShowMessage("Неизвестный формат файла");
+    if (m_result == OpenUnsupportedVersion) ShowMessage("Неподдерживаемая версия файла");
+    return m_result;
+}
+
+size_t TMapDocument::Read(const ByteReader& in, size_t offset)
+{
+    ByteReader r = in;
+    uint32_t magic = 0;
+    int32_t version = 0;
+    if (!r.Seek(offset) || !r.ReadU32(magic) || magic != MapFile::Magic) {
+        m_result = OpenUnknownFormat;
+        return 0;
+    }
+    if (!r.ReadI32(version) || version < MapFile::MinVersion || version > MapFile::MaxVersion) {
+        m_result = OpenUnsupportedVersion;
+        return 0;
+    }
+    m_result = OpenOk;
+    m_version = version;
+    m_skippedChunk.clear();
+    Empty();
+
+    size_t pos = m_descriptors->Read(in, offset + 12);
+    if (pos) pos = m_params->Read(in, pos);
+    LineUpParams();
+    if (pos) pos = m_mapMarks->Read(in, pos);
+    if (pos) pos = m_commMarks->Read(in, pos);
+    if (pos) pos = m_commLevels->Read(in, pos);
+    if (pos) pos = m_pages->Read(in, pos);
+    if (m_pages->Count() > 0) m_pages->SetCurrentPage(0);
+    if (pos && version == 4) {
+        auto skipped = ReadChunkHeader(in, pos);
+        if (skipped) {
+            m_skippedChunk.assign(reinterpret_cast<const char*>(in.Data()) + skipped->start, skipped->End() - skipped->start);
+            pos = skipped->End();
+        } else {
+            pos = 0;
+        }
+    }
+    if (pos && version >= 3) pos = m_scriptData->Read(in, pos);
+    FillLibraryGuids();
+    return pos;
+}
+
+void TMapDocument::SetView(IViewWindow* window, int32_t top, int32_t height, int32_t width, int32_t left)
+{
+    m_pages->SetView(window, top, height, width, left);
+}
+
+}  // namespace kartolo
