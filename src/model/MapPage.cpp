@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "base/Chunk.h"
-#include "base/Cp1251.h"
+#include "base/SafeMath.h"
 #include "model/LayersEditorLink.h"
 #include "model/MapDocument.h"
 #include "model/MapObject.h"

@@ -1,0 +1,50 @@
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace kartolo::bench {
+namespace {
+
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+            std::string name = run.benchmark_name();
+            name = name.substr(0, name.find('/'));
+            times[name] = run.GetAdjustedRealTime() * TimeUnitSeconds(run.time_unit);
+        }
+    }
+
+    std::map<std::string, double> times;
+
+private:
+    static double TimeUnitSeconds(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kNanosecond: return 1e-9;
+        case benchmark::kMicrosecond: return 1e-6;
+        case benchmark::kMillisecond: return 1e-3;
+        default: return 1;
+        }
+    }
+};
+
+}  // namespace
+
+std::map<std::string, double> RunAll(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.times;
+}
+
+void PrintRatio(const std::string& name, double value) { std::printf("RATIO %s %.3f\n", name.c_str(), value); }
+
+}  // namespace kartolo::bench

@@ -1,0 +1,24 @@
+#include <ostream>
+
+#include "Commands.h"
+#include "JsonDump.h"
+#include "MapLoading.h"
+#include "model/MapPages.h"
+#include "networks/MapCommLevels.h"
+
+namespace kartolo::zcmtool {
+
+int Dump(const std::string& mapPath, bool buildModel, std::ostream& out)
+{
+    LoadedMap map = LoadMap(mapPath);
+    if (map.result != 0) return map.result;
+    if (buildModel) {
+        map.document->CommLevels()->BuildModel();
+        TMapPages& pages = *map.document->Pages();
+        for (int i = 0; i < pages.Count(); ++i) pages.Page(i)->CommLevels()->BuildModel();
+    }
+    out << json::Document(*map.document).dump(1) << '\n';
+    return 0;
+}
+
+}  // namespace kartolo::zcmtool
