@@ -1,0 +1,269 @@
+#include "model/MapObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "base/SafeMath.h"
+#include "model/MapObjects.h"
+#include "model/MapPage.h"
+
+namespace kartolo {
+namespace {
+
+// The picture index travels in the top byte of the colour word; 0xFF is none.
+int32_t IndexFromColorWord(int32_t value)
+{
+    const auto top = int32_t(uint32_t(value) >> 24);
+    return top == 0xFF ? -1 : top;
+}
+
+int32_t IndexToColorWord(int32_t index) { return int32_t(uint32_t(index) << 24); }
+
+int32_t LowColor(int32_t value) { return int32_t(uint32_t(value) & 0x00FFFFFFu); }
+
+// Coordinates wrap on overflow as the 32-bit original did, without the
+// undefined behaviour of signed overflow.
+int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+
+int32_t TruncatedDistance(const TPoint& a, const TPoint& b)
+{
+    const double dx = double(b.X) - a.X;
+    const double dy = double(b.Y) - a.Y;
+    return TruncToInt32(std::sqrt(dx * dx + dy * dy));
+}
+
+}  // namespace
+
+TMapObject::TMapObject(int32_t type, TParams* descriptors, TMapObjects* library, TMapPage* page)
+    : m_type(type),
+      m_library(library),
+      m_descriptors(descriptors),
+      m_params(MakeRef<TObjectParam>(descriptors)),
+      m_page(page)
+{
+    if (m_type == ObjectSymbolList) m_pictList = MakeRef<TMapMarks>();
+    m_params->LineUp();
+}
+
+TMapObject::~TMapObject() = default;
+
+// ---- colours and symbols -------------------------------------------------
+
+int32_t TMapObject::Color() const
+{
+    switch (m_type) {
+    case ObjectSymbolRef:
+        return LowColor(m_color) | IndexToColorWord(m_pictIndex);
+    case ObjectSymbolList:
+        return IndexToColorWord(m_pictIndex);
+    default:
+        return LowColor(m_color);
+    }
+}
+
+void TMapObject::SetColor(int32_t value)
+{
+    if (m_type == ObjectSymbolList) ShowOwnSymbol(IndexFromColorWord(value));
+    m_color = LowColor(value);
+    if (m_type == ObjectSymbolRef && LibrarySymbolList()) ShowLibrarySymbol(IndexFromColorWord(value));
+}
+
+// An index past the table keeps the symbol shown so far.
+void TMapObject::ShowOwnSymbol(int32_t index)
+{
+    if (index >= m_pictList->Count()) return;
+    m_pictIndex = index;
+    if (const TMapMark* mark = m_pictList->Item(index)) {
+        const TSize extent = mark->Extent();
+        m_width = extent.Width;
+        m_height = extent.Height;
+    }
+}
+
+// Unlike a list object's own index, an index past the library list shows nothing.
+void TMapObject::ShowLibrarySymbol(int32_t index)
+{
+    const TMapMarks* list = LibrarySymbolList()->PictList();
+    if (index >= list->Count()) {
+        m_pictIndex = -1;
+        return;
+    }
+    m_pictIndex = index;
+    if (const TMapMark* mark = list->Item(index)) {
+        const TSize extent = mark->Extent();
+        m_width = extent.Width;
+        m_height = extent.Height;
+    }
+}
+
+const TMapObject* TMapObject::LibrarySymbolList() const
+{
+    const TMapObject* target = m_library ? m_library->Item(m_markIndex) : nullptr;
+    return target && target->Type() == ObjectSymbolList ? target : nullptr;
+}
+
+void TMapObject::SetMarkIndex(int32_t value)
+{
+    m_markIndex = value;
+    if (m_type != ObjectSymbolRef) return;
+    const TMapObject* target = m_library ? m_library->Item(value) : nullptr;
+    m_width = target ? target->Width() : 0;
+    m_height = target ? target->Height() : 0;
+}
+
+// ---- bitmap --------------------------------------------------------------
+
+void TMapObject::SetBitmap(int32_t width, int32_t height, std::vector<uint8_t> bits)
+{
+    m_width = width;
+    m_height = height;
+    if (width <= 0 || height <= 0) {
+        m_bitmapWords = m_bitmapRows = 0;
+        m_bits.clear();
+        return;
+    }
+    m_bitmapWords = int32_t((int64_t(width) + 31) / 32);
+    m_bitmapRows = height;
+    bits.resize(size_t(m_bitmapWords) * 4 * size_t(m_bitmapRows), 0);
+    m_bits = std::move(bits);
+}
+
+bool TMapObject::BitmapPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_bitmapRows || int64_t(x) >= int64_t(m_bitmapWords) * 32)
+        return false;
+    const size_t row = size_t(m_bitmapRows - 1 - y);
+    const size_t at = row * size_t(m_bitmapWords) * 4 + size_t(x) / 8;
+    return at < m_bits.size() && (m_bits[at] & (0x80 >> (x % 8))) != 0;
+}
+
+// ---- vertices ------------------------------------------------------------
+
+void TMapObject::RecomputeBox()
+{
+    if (m_tops.empty()) return;
+    auto [minX, maxX] = std::minmax_element(m_tops.begin(), m_tops.end(),
+                                            [](const TPoint& a, const TPoint& b) { return a.X < b.X; });
+    auto [minY, maxY] = std::minmax_element(m_tops.begin(), m_tops.end(),
+                                            [](const TPoint& a, const TPoint& b) { return a.Y < b.Y; });
+    m_x = minX->X;
+    m_y = minY->Y;
+    m_width = ClampToInt32(int64_t(maxX->X) - m_x);
+    m_height = ClampToInt32(int64_t(maxY->Y) - m_y);
+}
+
+int TMapObject::AddTop(int32_t x, int32_t y)
+{
+    return InsertTop(TopsCount(), x, y);
+}
+
+int TMapObject::InsertTop(int index, int32_t x, int32_t y)
+{
+    if (m_type != ObjectPolyline || index < 0 || index > TopsCount()) return -1;
+    m_tops.insert(m_tops.begin() + index, TPoint{x, y});
+    RecomputeBox();
+    return index;
+}
+
+void TMapObject::DeleteTop(int index)
+{
+    if (m_type != ObjectPolyline || index < 0 || index >= TopsCount()) return;
+    m_tops.erase(m_tops.begin() + index);
+    RecomputeBox();
+}
+
+void TMapObject::SetTopCoord(int index, int32_t x, int32_t y)
+{
+    if (m_type != ObjectPolyline || index < 0 || index >= TopsCount()) return;
+    m_tops[size_t(index)] = TPoint{x, y};
+    RecomputeBox();
+}
+
+TPoint TMapObject::GetTopCoord(int index) const
+{
+    if (m_type != ObjectPolyline || index < 0 || index >= TopsCount()) return {};
+    return m_tops[size_t(index)];
+}
+
+int TMapObject::TopNear(int32_t x, int32_t y) const
+{
+    if (m_type != ObjectPolyline) return -1;
+    for (int i = 0; i < TopsCount(); ++i) {
+        const TPoint& p = m_tops[size_t(i)];
+        if (std::llabs(int64_t(p.X) - x) < TopNearDistance && std::llabs(int64_t(p.Y) - y) < TopNearDistance)
+            return i;
+    }
+    return -1;
+}
+
+void TMapObject::Move(int32_t dx, int32_t dy)
+{
+    if (m_type != ObjectPolyline) {
+        m_x = WrapAdd(m_x, dx);
+        m_y = WrapAdd(m_y, dy);
+        return;
+    }
+    for (TPoint& p : m_tops) p = TPoint{WrapAdd(p.X, dx), WrapAdd(p.Y, dy)};
+    RecomputeBox();
+}
+
+void TMapObject::SetPosition(int32_t x, int32_t y)
+{
+    if (m_type == ObjectPolyline) return;
+    m_x = x;
+    m_y = y;
+}
+
+// ---- lengths -------------------------------------------------------------
+
+int32_t TMapObject::SegmentLength(int index) const
+{
+    if (m_type != ObjectPolyline) return 0;
+    const int count = TopsCount();
+    if (index >= 0 && index < count - 1) return TruncatedDistance(m_tops[size_t(index)], m_tops[size_t(index) + 1]);
+    if (index == count - 1 && index >= 0 && LineWidth() == 0) return TruncatedDistance(m_tops.back(), m_tops.front());
+    return 0;
+}
+
+int32_t TMapObject::Length() const
+{
+    if (m_type != ObjectPolyline) return -1;
+    const int count = TopsCount();
+    const int segments = LineWidth() == 0 ? count : count - 1;
+    int64_t sum = 0;
+    for (int i = 0; i < segments; ++i) sum += SegmentLength(i);
+    return ClampToInt32(sum);
+}
+
+int32_t TMapObject::LengthInUnit(int32_t divisor) const
+{
+    if (divisor == 0) return 0;
+    const int32_t discret = m_page ? m_page->Discret() : TPageGeo::DefaultDiscret;
+    return ClampToInt32(int64_t(Length()) * discret / divisor);
+}
+
+TPoint TMapObject::PointAtDistance(int32_t d) const
+{
+    if (m_type != ObjectPolyline || m_tops.empty()) return {m_x, m_y};
+    if (d > Length()) return m_tops.back();
+    // A negative distance would extrapolate before the first vertex.
+    double remaining = std::max<int32_t>(d, 0);
+    const int count = TopsCount();
+    const int segments = LineWidth() == 0 ? count : count - 1;
+    for (int i = 0; i < segments; ++i) {
+        const double s = SegmentLength(i);
+        const TPoint& from = m_tops[size_t(i)];
+        if (s >= remaining) {
+            if (s == 0) return from;
+            const TPoint& to = m_tops[size_t((i + 1) % count)];
+            return {TruncToInt32(from.X + remaining * (double(to.X) - from.X) / s),
+                    TruncToInt32(from.Y + remaining * (double(to.Y) - from.Y) / s)};
+        }
+        remaining -= s;
+    }
+    return m_tops.back();
+}
+
+}  // namespace kartolo

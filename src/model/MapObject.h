@@ -1,0 +1,231 @@
+#pragma once
+// One map object of a layer: a one-colour bitmap, a polyline or area, a
+// reference to a library symbol, or a list of symbols of its own.  Its
+// parameter values are described by the layer's object descriptors.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/Geometry.h"
+#include "base/RefCounted.h"
+#include "model/MapMarks.h"
+#include "model/ObjectParam.h"
+#include "model/Params.h"
+
+namespace kartolo {
+
+class TMapObjects;
+class TMapPage;
+
+namespace ObjectTag {
+inline constexpr uint32_t Bitmap = 0x00040001;
+inline constexpr uint32_t Polyline = 0x00040002;
+inline constexpr uint32_t SymbolRef = 0x00040003;
+inline constexpr uint32_t SymbolList = 0x00040004;
+inline constexpr uint32_t Layer = 0x00050001;
+}  // namespace ObjectTag
+
+enum ObjectType : int32_t {
+    ObjectBitmap = 0,
+    ObjectPolyline = 1,
+    ObjectSymbolRef = 2,
+    ObjectSymbolList = 3,
+};
+
+inline bool IsValidObjectType(int32_t type) { return type >= ObjectBitmap && type <= ObjectSymbolList; }
+
+// Reserved object parameters of every layer.
+namespace MapObjectParam {
+inline constexpr int32_t Key = 0;
+inline constexpr int32_t Name = 1;
+inline constexpr int32_t Caption = 2;
+inline constexpr int32_t Owner = 3;
+inline constexpr int32_t Guid = 1000000;  // library layer only
+}  // namespace MapObjectParam
+
+class TMapObject : public TRefCounted {
+public:
+    static constexpr int32_t DefaultCaptionSize = 16;
+    // Distance below which a vertex counts as "near" a point, each axis.
+    static constexpr int32_t TopNearDistance = 3;
+
+    // `library` is the document's symbol library layer, none inside the
+    // library itself; `page` is the layer's page, none in the library.
+    TMapObject(int32_t type, TParams* descriptors, TMapObjects* library, TMapPage* page);
+    ~TMapObject() override;
+
+    int32_t Type() const { return m_type; }
+    int32_t Reserved() const { return m_reserved; }
+    void SetReserved(int32_t value) { m_reserved = value; }
+
+    int32_t X() const { return m_x; }
+    int32_t Y() const { return m_y; }
+    int32_t Width() const { return m_width; }
+    int32_t Height() const { return m_height; }
+    void SetX(int32_t value) { m_x = value; }
+    void SetY(int32_t value) { m_y = value; }
+    void SetWidth(int32_t value) { m_width = value; }
+    void SetHeight(int32_t value) { m_height = value; }
+    TBox Box() const { return {m_x, m_y, m_width, m_height}; }
+
+    int32_t CaptionX() const { return m_captionX; }
+    int32_t CaptionY() const { return m_captionY; }
+    // Tenths of a degree, counter-clockwise.
+    int32_t CaptionOrientation() const { return m_captionOrientation; }
+    int32_t CaptionSize() const { return m_captionSize; }
+    int32_t CaptionColor() const { return m_captionColor; }
+    void SetCaptionX(int32_t value) { m_captionX = value; }
+    void SetCaptionY(int32_t value) { m_captionY = value; }
+    void SetCaptionOrientation(int32_t value) { m_captionOrientation = value; }
+    void SetCaptionSize(int32_t value) { m_captionSize = value; }
+    void SetCaptionColor(int32_t value) { m_captionColor = value; }
+    bool ConstSize() const { return m_constSize; }
+    void SetConstSize(bool value) { m_constSize = value; }
+
+    // The script and file form of the colour: types 0 and 1 the bare colour,
+    // type 2 the colour with the picture index in the top byte, type 3 only
+    // the picture index in the top byte (0xFF: none).
+    int32_t Color() const;
+    void SetColor(int32_t value);
+    int32_t ColorA() const { return m_colorA; }
+    void SetColorA(int32_t value) { m_colorA = value; }
+    int32_t MarkIndex() const { return m_markIndex; }
+    // A symbol reference takes the size of the library object it names.
+    void SetMarkIndex(int32_t value);
+    int32_t PictIndex() const { return m_pictIndex; }
+    void SetPictIndex(int32_t value) { m_pictIndex = value; }
+
+    // The stored width word: LineWidth in its low byte, three more bytes kept as read.
+    uint8_t LineWidth() const { return uint8_t(uint32_t(m_lineWord) & 0xFF); }
+    void SetLineWidth(uint8_t value) { m_lineWord = int32_t((uint32_t(m_lineWord) & ~0xFFu) | value); }
+    int32_t LineWord() const { return m_lineWord; }
+    void SetLineWord(int32_t value) { m_lineWord = value; }
+
+    // Not stored: the host hides objects and marks them selected.
+    bool Shown() const { return m_shown; }
+    void SetShown(bool value) { m_shown = value; }
+    bool Selected() const { return m_selected; }
+    void SetSelected(bool value) { m_selected = value; }
+
+    // Type 0: a 1-bit raster, rows bottom-up, each row whole 32-bit words,
+    // the most significant bit of a byte first.
+    int32_t BitmapWordsPerRow() const { return m_bitmapWords; }
+    int32_t BitmapRows() const { return m_bitmapRows; }
+    const std::vector<uint8_t>& BitmapBits() const { return m_bits; }
+    // Sets Width and Height too; `bits` is cut or padded with clear bytes to
+    // ceil(width / 32) words per row times height rows.
+    void SetBitmap(int32_t width, int32_t height, std::vector<uint8_t> bits);
+    // Pixel (x, y) counted from the top-left; false outside the raster.
+    bool BitmapPixel(int x, int y) const;
+
+    // Type 1: the vertices.  Every change recomputes the box; the other types
+    // ignore these (or give -1).
+    int TopsCount() const { return int(m_tops.size()); }
+    const std::vector<TPoint>& Tops() const { return m_tops; }
+    int AddTop(int32_t x, int32_t y);
+    // -1 when index < 0 or index > TopsCount(); TopsCount() appends.
+    int InsertTop(int index, int32_t x, int32_t y);
+    void DeleteTop(int index);
+    void SetTopCoord(int index, int32_t x, int32_t y);
+    // (0, 0) outside the range.
+    TPoint GetTopCoord(int index) const;
+    // The first vertex whose x and y both differ from the point by less than
+    // TopNearDistance, or -1.
+    int TopNear(int32_t x, int32_t y) const;
+
+    void Move(int32_t dx, int32_t dy);
+    // Types 0, 2 and 3; a polyline's position follows its vertices.
+    void SetPosition(int32_t x, int32_t y);
+
+    // Truncated Euclidean distances in map units.  An area closes from the
+    // last vertex back to the first.
+    int32_t SegmentLength(int index) const;
+    // -1 for types other than 1.
+    int32_t Length() const;
+    // Length x the page's Discret / divisor in integers: metres for 100.
+    int32_t LengthInUnit(int32_t divisor) const;
+    // The point d units along the vertices (type 1).
+    TPoint PointAtDistance(int32_t d) const;
+
+    // Whether the object takes the map point; box tests include the edges.
+    bool Hit(int32_t x, int32_t y) const;
+
+    // Type 3 only, else none.
+    TMapMarks* PictList() const { return m_pictList.Get(); }
+    TObjectParam* Params() const { return m_params.Get(); }
+    TParams* Descriptors() const { return m_descriptors.Get(); }
+    TMapObjects* Library() const { return m_library; }
+    TMapPage* Page() const { return m_page; }
+
+    // Reads the record at `offset` when its tag is this type's; any other tag
+    // leaves the object as it is.  Returns the offset after the record, or 0
+    // when no whole chunk stands at `offset`.
+    size_t Read(const ByteReader& in, size_t offset);
+    void Write(ByteWriter& out) const;
+
+private:
+    void RecomputeBox();
+    void ShowLibrarySymbol(int32_t index);
+    void ShowOwnSymbol(int32_t index);
+    // The symbol list object at MarkIndex in the library, or none.
+    const TMapObject* LibrarySymbolList() const;
+
+    bool HitPolyline(int32_t x, int32_t y) const;
+    bool HitArea(int32_t x, int32_t y) const;
+    bool HitLine(int32_t x, int32_t y) const;
+    bool HitSymbolList(int32_t x, int32_t y) const;
+
+    // The five caption words that every record carries, the size packed with
+    // ConstSize in bit 31.
+    struct CaptionFields {
+        int32_t X = 0, Y = 0, Orientation = 0, Packed = 0, Color = 0;
+    };
+    CaptionFields Caption() const;
+    void SetCaption(const CaptionFields& caption);
+    static bool ReadCaption(ByteReader& in, CaptionFields& caption);
+    static void WriteCaption(ByteWriter& out, const CaptionFields& caption);
+
+    // Record bodies: `in` is bounded to the payload.
+    void ReadBitmap(ByteReader& in);
+    void ReadBitmapBits(ByteReader& in, int32_t storedWords, int32_t storedRows);
+    void ReadPolyline(ByteReader& in);
+    void ReadSymbolRef(ByteReader& in);
+    void ReadSymbolList(ByteReader& in);
+    void ReadValues(const ByteReader& in, size_t pos);
+    void WriteBitmap(ByteWriter& out) const;
+    void WritePolyline(ByteWriter& out) const;
+    void WriteSymbolRef(ByteWriter& out) const;
+    void WriteSymbolList(ByteWriter& out) const;
+
+    int32_t m_reserved = 0;
+    int32_t m_type;
+    int32_t m_x = 0, m_y = 0;
+    int32_t m_captionX = 0, m_captionY = 0;
+    int32_t m_captionOrientation = 0;
+    int32_t m_captionSize = DefaultCaptionSize;
+    int32_t m_width = 0, m_height = 0;
+    int32_t m_bitmapWords = 0, m_bitmapRows = 0;
+    std::vector<uint8_t> m_bits;
+    std::vector<TPoint> m_tops;
+    TMapObjects* m_library;
+    int32_t m_markIndex = -1;
+    bool m_constSize = false;
+    Ref<TMapMarks> m_pictList;
+    int32_t m_pictIndex = -1;
+    int32_t m_colorA = 0;
+    int32_t m_lineWord = 0;
+    int32_t m_color = 0;
+    int32_t m_captionColor = 0;
+    bool m_shown = true;
+    bool m_selected = false;
+    // Shared with the layer; held so that an object kept by a host after its
+    // layer is gone still has the descriptors its values refer to.
+    Ref<TParams> m_descriptors;
+    Ref<TObjectParam> m_params;
+    TMapPage* m_page;
+};
+
+}  // namespace kartolo
