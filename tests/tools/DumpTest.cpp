@@ -7,6 +7,7 @@
 #include "JsonDump.h"
 #include "model/MapDocument.h"
 #include "model/MapFileWriter.h"
+#include "support/CapturedMessages.h"
 #include "support/MapFixtures.h"
 
 namespace kartolo {
@@ -69,11 +70,13 @@ TEST(DumpTest, ShapeOfTheDocument)
 
 TEST(DumpTest, FailedOpenGivesTheResultCode)
 {
+    test::CapturedMessages messages;
     std::ostringstream out;
     EXPECT_EQ(zcmtool::Dump("/nonexistent/map.zcm", false, out), 1);
     std::vector<uint8_t> notAMap = {'h', 'e', 'l', 'l', 'o', '!', '!', '!'};
     EXPECT_EQ(zcmtool::Dump(test::WriteTempFile("x.zcm", notAMap), false, out), 2);
     EXPECT_TRUE(out.str().empty());
+    EXPECT_EQ(messages.texts.size(), 2u);
 }
 
 TEST(GeoCommandTest, ConversionsAndLabels)

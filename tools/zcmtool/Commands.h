@@ -2,6 +2,7 @@
 // The zcmtool sub-commands.  Each returns the process exit status and writes
 // its result to `out`, its complaints to `err`.
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
@@ -18,5 +19,25 @@ struct GeoRequest {
     double b = 0;
 };
 int Geo(const GeoRequest& request, std::ostream& out, std::ostream& err);
+
+struct RoutePoint {
+    int32_t X = 0;
+    int32_t Y = 0;
+};
+
+// As the route editor does: start and end are the nearest nodes to the two
+// points in the first level of the page whose "LevelKey" is the key.
+struct RouteRequest {
+    std::string mapPath;
+    int page = 0;
+    RoutePoint from;
+    RoutePoint to;
+    std::string levelKey = "ROUTESINFO";
+    int32_t algorithm = 4;
+    int32_t depth = 5000;
+    int32_t count = 1;
+    int32_t percent = 300;
+};
+int Route(const RouteRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace kartolo::zcmtool

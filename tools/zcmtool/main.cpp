@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 
 #include "Commands.h"
@@ -37,12 +38,33 @@ int main(int argc, char** argv)
     addGeoOperation("to-geo", "map units to latitude and longitude", "X", "Y");
     addGeoOperation("labels", "the grid label texts of a map point", "X", "Y");
 
+    RouteRequest route;
+    auto* routeCommand = app.add_subcommand("route", "search a route through a network level");
+    routeCommand->add_option("MAP", route.mapPath, "the .zcm file")->required();
+    routeCommand->add_option("--page", route.page, "page index, from 0")->capture_default_str();
+    auto parsePoint = [](RoutePoint& point) {
+        return [&point](const std::string& text) {
+            if (std::sscanf(text.c_str(), "%d,%d", &point.X, &point.Y) != 2)
+                throw CLI::ValidationError("a point is X,Y in map units, e.g. 1200,-340");
+        };
+    };
+    routeCommand->add_option_function<std::string>("--from", parsePoint(route.from), "start point X,Y")->required();
+    routeCommand->add_option_function<std::string>("--to", parsePoint(route.to), "end point X,Y")->required();
+    routeCommand->add_option("--level-key", route.levelKey, "LevelKey of the level to search")->capture_default_str();
+    routeCommand->add_option("--algorithm", route.algorithm, "order of the search, 1 to 4")
+        ->check(CLI::Range(1, 4))
+        ->capture_default_str();
+    routeCommand->add_option("--depth", route.depth, "most partial routes kept")->capture_default_str();
+    routeCommand->add_option("--count", route.count, "complete routes wanted")->capture_default_str();
+    routeCommand->add_option("--percent", route.percent, "detour allowed, in percent")->capture_default_str();
+
     CLI11_PARSE(app, argc, argv);
 
     try {
         if (info->parsed()) return Info(mapPath, std::cout);
         if (dump->parsed()) return Dump(mapPath, buildModel, std::cout);
         if (geoCommand->parsed()) return Geo(geo, std::cout, std::cerr);
+        if (routeCommand->parsed()) return Route(route, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "zcmtool: " << e.what() << '\n';
         return 1;
