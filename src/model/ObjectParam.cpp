@@ -121,6 +121,7 @@ void TObjectParam::Delete(int index)
 void TObjectParam::LineUp()
 {
     if (!m_descriptors) return;
+    m_values.reserve(size_t(m_descriptors->Count()));
     for (int i = 0; i < m_descriptors->Count(); ++i) {
         int32_t id = m_descriptors->Item(i)->Id();
         if (IndexOfId(id) < 0) Add(id, "");
@@ -211,6 +212,7 @@ size_t TObjectParam::Read(const ByteReader& in, size_t offset)
     if (!chunk) return 0;
     if (chunk->tag != ParamTag::ValueList) return chunk->End();
     ByteReader r = PayloadReader(in, *chunk);
+    if (m_descriptors) m_values.reserve(size_t(m_descriptors->Count()));
     int32_t id, size;
     while (r.ReadI32(id) && r.ReadI32(size)) {
         if (size < 0 || size_t(size) > r.Remaining()) break;
