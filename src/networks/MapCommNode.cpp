@@ -1,0 +1,99 @@
+#include "networks/MapCommNode.h"
+
+#include "base/Chunk.h"
+#include "networks/MapComm.h"
+#include "networks/MapCommLevels.h"
+#include "networks/MapCommTags.h"
+
+namespace kartolo {
+
+TMapCommLevels* TMapCommNode::Levels() const { return m_owner ? m_owner->Levels() : nullptr; }
+
+TMapObject* TMapCommNode::MapObject() const
+{
+    TMapCommLevels* levels = Levels();
+    return levels ? levels->MapObjectAt(m_layerIndex, m_objectIndex) : nullptr;
+}
+
+const TMapCommLink* TMapCommNode::Link(int index) const
+{
+    return index >= 0 && index < LinksCount() ? &m_links[size_t(index)] : nullptr;
+}
+
+int TMapCommNode::AddLink(const TMapCommLink& link)
+{
+    m_links.push_back(link);
+    return LinksCount() - 1;
+}
+
+void TMapCommNode::DeleteLink(int index)
+{
+    if (index >= 0 && index < LinksCount()) m_links.erase(m_links.begin() + index);
+}
+
+TMapCommNode* TMapCommNode::LinkTarget(int index) const
+{
+    const TMapCommLink* link = Link(index);
+    TMapCommLevels* levels = Levels();
+    return link && levels ? levels->LinkTarget(*link) : nullptr;
+}
+
+std::optional<TCommLinkTarget> TMapCommNode::GetLink(int index) const
+{
+    const TMapCommLink* link = Link(index);
+    TMapCommLevels* levels = Levels();
+    if (!link || !levels) return std::nullopt;
+    TMapComm* object = levels->CommObjectAt(link->LinkLevel, link->LinkObject);
+    if (!object) return std::nullopt;
+    return TCommLinkTarget{object, link->LinkNode};
+}
+
+void TMapCommNode::Place(int32_t x, int32_t y)
+{
+    m_x = x;
+    m_y = y;
+    m_links.clear();
+    SetBinding(-1, -1);
+}
+
+size_t TMapCommNode::Read(const ByteReader& in, size_t offset)
+{
+    auto chunk = ReadChunkHeader(in, offset);
+    if (!chunk) return 0;
+    if (chunk->tag != CommTag::Node) return chunk->End();
+    ByteReader r = PayloadReader(in, *chunk);
+    int32_t fields[8];
+    for (int32_t& field : fields)
+        if (!r.ReadI32(field)) return chunk->End();
+    m_x = fields[0];
+    m_y = fields[1];
+    m_flags = fields[2];
+    m_layerIndex = fields[3];
+    m_objectIndex = fields[4];
+    m_reserved = fields[5];
+    m_activeColor = fields[6];
+    m_passiveColor = fields[7];
+    m_links.clear();
+    int32_t count = 0;
+    if (!r.ReadI32(count) || count < 0 || size_t(count) > r.Remaining() / CommLinkBytes) return chunk->End();
+    m_links.resize(size_t(count));
+    for (TMapCommLink& link : m_links)
+        r.ReadI32(link.LinkLevel), r.ReadI32(link.LinkObject), r.ReadI32(link.LinkNode), r.ReadI32(link.LinkKind);
+    return chunk->End();
+}
+
+void TMapCommNode::Write(ByteWriter& out) const
+{
+    ChunkScope node(out, CommTag::Node);
+    for (int32_t field : {m_x, m_y, m_flags, m_layerIndex, m_objectIndex, m_reserved, m_activeColor, m_passiveColor})
+        out.WriteI32(field);
+    out.WriteI32(LinksCount());
+    for (const TMapCommLink& link : m_links) {
+        out.WriteI32(link.LinkLevel);
+        out.WriteI32(link.LinkObject);
+        out.WriteI32(link.LinkNode);
+        out.WriteI32(link.LinkKind);
+    }
+}
+
+}  // namespace kartolo

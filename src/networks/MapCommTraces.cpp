@@ -1,0 +1,229 @@
+#include "networks/MapCommTraces.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/SafeMath.h"
+#include "model/MapPage.h"
+#include "networks/MapComm.h"
+#include "networks/MapCommLevels.h"
+#include "networks/MapCommNode.h"
+
+namespace kartolo {
+namespace {
+
+int32_t RoundedDistance(const TMapCommNode* from, const TMapCommNode* to)
+{
+    const double dx = double(to->X()) - from->X(), dy = double(to->Y()) - from->Y();
+    return TruncToInt32(std::round(std::sqrt(dx * dx + dy * dy)));
+}
+
+int32_t PercentOf(int32_t value, int32_t percent) { return ClampToInt32(int64_t(value) * percent / 100); }
+
+// R(10 x Transitions x q^4) with q = Distance / Limit in single precision, a
+// result of 0 counting as 1.  A route that has touched the end point has a
+// Limit of 0; its divisor counts as 1 so that it keeps its Distance of 0 as q.
+int32_t WeightedKey(const TMapNodesList& route)
+{
+    const int32_t divisor = route.Limit() == 0 ? 1 : route.Limit();
+    const float q = float(double(route.Distance()) / divisor);
+    const int32_t key = TruncToInt32(std::round(10.0 * route.Transitions() * std::pow(double(q), 4)));
+    return key == 0 ? 1 : key;
+}
+
+}  // namespace
+
+TMapCommTraces::TMapCommTraces(TMapCommNode* startNode, TMapCommNode* endNode, int32_t percent, int32_t algorithm)
+    : m_startNode(startNode),
+      m_endNode(endNode),
+      m_percent(percent),
+      m_algorithm(algorithm),
+      m_startDistance(RoundedDistance(startNode, endNode)),
+      m_initialLimit(PercentOf(m_startDistance, percent))
+{
+}
+
+void TMapCommTraces::Search(TMapCommLevels* levels, Ref<TMapCommTraces>& slot, TMapCommNode* startNode,
+                            TMapCommNode* endNode, int32_t percent, int32_t algorithm, int32_t depth, int32_t wanted)
+{
+    if (!startNode || !endNode) return;
+    if (!slot) {
+        slot = MakeRef<TMapCommTraces>(startNode, endNode, percent, algorithm);
+        slot->SetDepth(depth);
+    }
+    if (startNode != endNode) slot->Run(levels, startNode, wanted);
+}
+
+void TMapCommTraces::Search(TMapPage* page, Ref<TMapCommTraces>& slot, TMapCommNode* startNode, TMapCommNode* endNode,
+                            int32_t percent, int32_t algorithm, int32_t depth, int32_t wanted)
+{
+    Search(page ? page->CommLevels() : nullptr, slot, startNode, endNode, percent, algorithm, depth, wanted);
+}
+
+TMapNodesList* TMapCommTraces::Route(int index) const
+{
+    return index >= 0 && index < Count() ? m_routes[size_t(index)].Get() : nullptr;
+}
+
+void TMapCommTraces::Run(TMapCommLevels* levels, TMapCommNode* startNode, int32_t wanted)
+{
+    // The start node's links are expanded for the start route itself, wherever
+    // an earlier search's routes put it.
+    Branch(levels, startNode, MakeRoute(nullptr, startNode, 0));
+    int current = 0;
+    int32_t found = 0;
+    while (current < Count() && found < wanted && Count() < m_depth) Expand(levels, current, found);
+}
+
+void TMapCommTraces::Expand(TMapCommLevels* levels, int& current, int32_t& found)
+{
+    const Ref<TMapNodesList> route = m_routes[size_t(current)];
+    const TMapCommNode* last = route->Last();
+    if (AtEnd(last)) {
+        ++current;
+        return;
+    }
+    TMapComm* object = last->Owner();
+    const int k = object ? object->IndexOfNode(last) : -1;
+    if (k < 0) {
+        // The node has left the network: there is nothing to walk along.
+        RemoveRoute(current);
+        return;
+    }
+    m_tracked = !object->OneSided() && k > 0 ? MakeRoute(route.Get(), nullptr, current + 1) : -1;
+    Walk(levels, object, current, k + 1, +1, current, found);
+    const int backward = m_tracked;
+    m_tracked = -1;
+    if (backward >= 0) Walk(levels, object, backward, k - 1, -1, current, found);
+}
+
+// Walks route `index` along `object` from node `from` in direction `step`
+// until it gives up, reaches the end point or runs off the object.
+void TMapCommTraces::Walk(TMapCommLevels* levels, TMapComm* object, int index, int from, int step, int& current,
+                          int32_t& found)
+{
+    TMapNodesList* route = m_routes[size_t(index)].Get();
+    for (int k = from; k >= 0 && k < object->NodesCount(); k += step) {
+        TMapCommNode* node = object->Node(k);
+        if (GivesUp(*route, node)) {
+            RemoveRoute(index);
+            return;
+        }
+        route->Append(node);
+        if (AtEnd(node)) {
+            if (Accepted(index)) {
+                route->m_complete = true;
+                MoveToFront(index);
+                ++found;
+                ++current;
+            } else {
+                RemoveRoute(index);
+            }
+            return;
+        }
+        // New routes go behind this one, so its index stays.
+        if (node->LinksCount() > 0) Branch(levels, node, index);
+    }
+    RemoveRoute(index);
+}
+
+void TMapCommTraces::Branch(TMapCommLevels* levels, const TMapCommNode* node, int index)
+{
+    if (!levels) return;
+    const Ref<TMapNodesList> route = m_routes[size_t(index)];
+    for (const TMapCommLink& link : node->Links()) {
+        TMapCommNode* target = levels->LinkTarget(link);
+        if (target && !route->Contains(target)) MakeRoute(route.Get(), target, index + 1);
+    }
+}
+
+int TMapCommTraces::MakeRoute(const TMapNodesList* parent, TMapCommNode* node, int from)
+{
+    auto route = MakeRef<TMapNodesList>();
+    if (parent) {
+        route->CopyFrom(*parent);
+    } else {
+        route->m_startDistance = route->m_distance = m_startDistance;
+        route->m_limit = m_initialLimit;
+        route->m_percent = m_percent;
+    }
+    route->m_endNode = m_endNode;
+    if (node) {
+        route->Append(node);
+        if (parent) ++route->m_transitions;
+    }
+    return InsertRoute(std::move(route), from);
+}
+
+int TMapCommTraces::InsertRoute(Ref<TMapNodesList> route, int from)
+{
+    const TMapNodesList& r = *route;
+    int i = std::clamp(from, 0, Count());
+    auto skip = [&](auto before) {
+        while (i < Count() && before(*m_routes[size_t(i)])) ++i;
+    };
+    switch (m_algorithm) {
+    case TraceFewestTransitions:
+        skip([&](const TMapNodesList& e) { return e.Transitions() < r.Transitions(); });
+        skip([&](const TMapNodesList& e) { return e.Transitions() == r.Transitions() && e.Distance() < r.Distance(); });
+        break;
+    case TraceNearest:
+        skip([&](const TMapNodesList& e) { return e.Distance() < r.Distance(); });
+        break;
+    case TraceWeighted: {
+        const int32_t key = WeightedKey(r);
+        skip([&](const TMapNodesList& e) { return WeightedKey(e) < key; });
+        skip([&](const TMapNodesList& e) { return WeightedKey(e) == key && e.Distance() < r.Distance(); });
+        break;
+    }
+    case TraceProgress:
+        skip([&](const TMapNodesList& e) { return e.Progress() > r.Progress(); });
+        break;
+    default:
+        // An unknown order keeps the list in the order routes are made.
+        break;
+    }
+    m_routes.insert(m_routes.begin() + i, std::move(route));
+    if (m_tracked >= i) ++m_tracked;
+    return i;
+}
+
+bool TMapCommTraces::GivesUp(TMapNodesList& route, const TMapCommNode* node) const
+{
+    if (route.HoldsPoint(node->X(), node->Y())) return true;
+    const int32_t d = RoundedDistance(node, m_endNode);
+    if (d > route.m_limit) return true;
+    // Every approach tightens the limit, so a route may stray only within
+    // Percent of the best distance it has reached.
+    if (d < route.m_distance) {
+        route.m_limit = PercentOf(d, route.m_percent);
+        route.m_distance = d;
+    }
+    return false;
+}
+
+bool TMapCommTraces::Accepted(int index) const
+{
+    return index == 0 || m_routes[0]->Length() >= m_routes[size_t(index)]->Length();
+}
+
+bool TMapCommTraces::AtEnd(const TMapCommNode* node) const
+{
+    return node->X() == m_endNode->X() && node->Y() == m_endNode->Y();
+}
+
+void TMapCommTraces::RemoveRoute(int index)
+{
+    m_routes.erase(m_routes.begin() + index);
+    if (m_tracked > index) --m_tracked;
+    else if (m_tracked == index) m_tracked = -1;
+}
+
+void TMapCommTraces::MoveToFront(int index)
+{
+    std::rotate(m_routes.begin(), m_routes.begin() + index, m_routes.begin() + index + 1);
+    if (m_tracked == index) m_tracked = 0;
+    else if (m_tracked >= 0 && m_tracked < index) ++m_tracked;
+}
+
+}  // namespace kartolo

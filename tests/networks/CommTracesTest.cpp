@@ -1,0 +1,186 @@
+// The route search on small hand-made networks.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CommFixture.h"
+#include "networks/MapCommTraces.h"
+
+namespace kartolo {
+namespace {
+
+using test::CommFixture;
+
+std::string Points(const TMapNodesList* route)
+{
+    std::string text;
+    for (const TMapCommNode* node : route->Nodes())
+        text += (text.empty() ? "" : " ") + std::to_string(node->X()) + "," + std::to_string(node->Y());
+    return text;
+}
+
+// From (0,0) to (100,0): over P with one transition and length 100, or over
+// a detour Q and then E with two transitions and length 137 that comes
+// nearer to the end point sooner but makes less progress per unit.
+struct TwoWays : CommFixture {
+    TMapComm* m = Line(0, {{0, 0}, {10, 0}});
+    TMapComm* p = Line(0, {{10, 0}, {60, 0}, {100, 0}});
+    TMapComm* q = Line(0, {{10, 0}, {10, -30}, {40, -30}});
+    TMapComm* e = Line(0, {{40, -30}, {100, 0}});
+    Ref<TMapCommTraces> slot;
+
+    void Search(int32_t algorithm, int32_t wanted, int32_t depth = 5000, TMapCommNode* from = nullptr,
+                TMapCommNode* to = nullptr)
+    {
+        TMapCommTraces::Search(page, slot, from ? from : m->Node(0), to ? to : e->Node(1), 300, algorithm, depth,
+                               wanted);
+    }
+};
+
+const char* const ViaP = "0,0 10,0 10,0 60,0 100,0";
+const char* const ViaQ = "0,0 10,0 10,0 10,-30 40,-30 40,-30 100,0";
+
+struct OrderCase {
+    int32_t algorithm;
+    const char* route;
+    int32_t transitions, length;
+};
+
+TEST(CommTraces, EachOrderFindsItsFirstRoute)
+{
+    const OrderCase cases[] = {
+        {TraceFewestTransitions, ViaP, 1, 100},
+        // Equal distances: the route made later goes first, so Q is walked first.
+        {TraceNearest, ViaQ, 2, 137},
+        {TraceWeighted, ViaQ, 2, 137},
+        {TraceProgress, ViaP, 1, 100},
+    };
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(c.algorithm);
+        TwoWays f;
+        f.Search(c.algorithm, 1);
+        ASSERT_TRUE(f.slot);
+        EXPECT_EQ(f.slot->StartDistance(), 100);
+        EXPECT_EQ(f.slot->InitialLimit(), 300);
+        ASSERT_GE(f.slot->Count(), 1);
+        const TMapNodesList* route = f.slot->Route(0);
+        EXPECT_TRUE(route->Complete());
+        EXPECT_EQ(Points(route), c.route);
+        EXPECT_EQ(route->Transitions(), c.transitions);
+        EXPECT_EQ(route->Length(), c.length);
+        EXPECT_EQ(route->Distance(), 0);
+        EXPECT_EQ(route->Limit(), 0);
+        EXPECT_FLOAT_EQ(route->Progress(), 100.0f / float(c.length));
+        EXPECT_EQ(route->EndNode(), f.e->Node(1));
+    }
+}
+
+TEST(CommTraces, ALongerFinishedRouteThanTheHeadIsDropped)
+{
+    TwoWays first;
+    first.Search(TraceFewestTransitions, 2);
+    ASSERT_EQ(first.slot->Count(), 1);
+    EXPECT_EQ(Points(first.slot->Route(0)), ViaP);
+
+    TwoWays second;
+    second.Search(TraceNearest, 2);
+    ASSERT_EQ(second.slot->Count(), 2);
+    EXPECT_EQ(Points(second.slot->Route(0)), ViaP);
+    EXPECT_TRUE(second.slot->Route(0)->Complete());
+    EXPECT_EQ(Points(second.slot->Route(1)), ViaQ);
+    EXPECT_TRUE(second.slot->Route(1)->Complete());
+}
+
+TEST(CommTraces, ASearchInTheSlotKeepsItsRoutesAndSearchesAgain)
+{
+    TwoWays f;
+    f.Search(TraceNearest, 1);
+    TMapCommTraces* search = f.slot.Get();
+    ASSERT_EQ(Points(search->Route(0)), ViaQ);
+    f.Search(TraceFewestTransitions, 1, 1);
+    ASSERT_EQ(f.slot.Get(), search);
+    EXPECT_EQ(search->Algorithm(), TraceNearest);
+    EXPECT_EQ(search->Depth(), 5000);
+    ASSERT_EQ(search->Count(), 3);
+    EXPECT_EQ(Points(search->Route(0)), ViaP);
+    EXPECT_TRUE(search->Route(0)->Complete());
+    EXPECT_EQ(Points(search->Route(1)), ViaQ);
+    EXPECT_EQ(Points(search->Route(2)), "0,0");
+}
+
+TEST(CommTraces, DepthBoundsTheOpenList)
+{
+    TwoWays f;
+    f.Search(TraceProgress, 1, 1);
+    ASSERT_EQ(f.slot->Count(), 1);
+    EXPECT_FALSE(f.slot->Route(0)->Complete());
+    EXPECT_EQ(Points(f.slot->Route(0)), "0,0");
+}
+
+TEST(CommTraces, NoSearchBetweenOneNodeOrOnePoint)
+{
+    for (int32_t algorithm = 1; algorithm <= 4; ++algorithm) {
+        SCOPED_TRACE(algorithm);
+        TwoWays f;
+        f.Search(algorithm, 1, 5000, f.m->Node(1), f.m->Node(1));
+        ASSERT_TRUE(f.slot);
+        EXPECT_EQ(f.slot->Count(), 0);
+        // Start and end at one point: the start route already lies there
+        // and is passed over; a zero limit must not upset the weighted order.
+        Ref<TMapCommTraces> other;
+        TMapCommTraces::Search(f.page, other, f.m->Node(1), f.p->Node(0), 300, algorithm, 5000, 1);
+        EXPECT_EQ(other->InitialLimit(), 0);
+        for (int i = 0; i < other->Count(); ++i) EXPECT_FALSE(other->Route(i)->Complete());
+    }
+}
+
+TEST(CommTraces, AOneSidedObjectIsWalkedTowardsItsLastNodeOnly)
+{
+    for (bool oneSided : {false, true}) {
+        SCOPED_TRACE(oneSided);
+        CommFixture f;
+        TMapComm* line = f.Line(0, {{0, 0}, {50, 0}, {100, 0}});
+        line->SetOneSided(oneSided);
+        Ref<TMapCommTraces> slot;
+        TMapCommTraces::Search(f.page, slot, line->Node(1), line->Node(0), 300, TraceProgress, 5000, 1);
+        if (oneSided) {
+            EXPECT_EQ(slot->Count(), 0);
+        } else {
+            ASSERT_EQ(slot->Count(), 1);
+            EXPECT_EQ(Points(slot->Route(0)), "50,0 0,0");
+            EXPECT_TRUE(slot->Route(0)->Complete());
+        }
+    }
+}
+
+TEST(CommTraces, AJumpOntoTheEndPointIsNeverComplete)
+{
+    CommFixture f;
+    TMapComm* start = f.Line(0, {{0, 0}, {10, 0}});
+    TMapComm* end = f.Line(0, {{50, 50}, {60, 60}});
+    start->Node(0)->AddLink({0, 1, 0, LinkCondition});
+    Ref<TMapCommTraces> slot;
+    TMapCommTraces::Search(f.page, slot, start->Node(0), end->Node(0), 300, TraceProgress, 5000, 1);
+    ASSERT_EQ(slot->Count(), 1);
+    EXPECT_EQ(Points(slot->Route(0)), "0,0 50,50");
+    EXPECT_EQ(slot->Route(0)->Transitions(), 1);
+    EXPECT_FALSE(slot->Route(0)->Complete());
+}
+
+TEST(CommTraces, RoutesStrayingBeyondTheLimitAreGivenUp)
+{
+    CommFixture f;
+    // The only way runs 400 units away from an end point 100 units off.
+    TMapComm* line = f.Line(0, {{0, 0}, {0, 400}, {100, 400}, {100, 0}});
+    Ref<TMapCommTraces> slot;
+    TMapCommTraces::Search(f.page, slot, line->Node(0), line->Node(3), 300, TraceProgress, 5000, 1);
+    EXPECT_EQ(slot->Count(), 0);
+    Ref<TMapCommTraces> wider;
+    TMapCommTraces::Search(f.page, wider, line->Node(0), line->Node(3), 500, TraceProgress, 5000, 1);
+    ASSERT_EQ(wider->Count(), 1);
+    EXPECT_EQ(wider->Route(0)->Length(), 900);
+}
+
+}  // namespace
+}  // namespace kartolo
