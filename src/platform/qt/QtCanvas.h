@@ -1,0 +1,101 @@
+#pragma once
+// The Canvas of the screen, the printer and off-screen pictures, drawn with
+// QPainter.  Shapes are drawn aliased, as the original surfaces drew them;
+// text is antialiased, as the caption font asks.
+//
+// Fonts are found by the names the maps use: "Times New Roman" and "Arial"
+// fall back to their metric twins "Liberation Serif" and "Liberation Sans"
+// where the originals are not installed, so captions keep their widths.  Text
+// advances are taken unhinted, so measurements do not depend on the font
+// configuration of the machine.
+//
+// Limits of this implementation: a pattern brush whose raster is larger than
+// 4096 × 4096 pixels fills in its clear colour; a memory surface larger than
+// QImage can allocate is an inert surface of size 0 × 0.
+
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <optional>
+
+#include "base/Canvas.h"
+
+namespace kartolo {
+
+class QtCanvas final : public Canvas {
+public:
+    // Draws through a painter already begun on a widget, an image or a
+    // printer; the size is the painter's device size.  The painter's state is
+    // saved here and restored when this canvas goes; the caller keeps the
+    // painter and ends it.
+    explicit QtCanvas(QPainter& painter);
+    // A surface of its own: a width × height ARGB32 premultiplied picture,
+    // black at first.
+    QtCanvas(int32_t width, int32_t height);
+    ~QtCanvas() override;
+
+    // The picture of a surface of its own; null for a painter's canvas.
+    const QImage& Image() const { return m_image; }
+    // Ends drawing and hands the picture over; later calls draw nothing.
+    QImage Finish();
+
+    void SetClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    void SetClipPolygon(std::span<const TPoint> points) override;
+    void ResetClip() override;
+    void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+    void DrawPolyline(std::span<const TPoint> points) override;
+    void DrawPolygon(std::span<const TPoint> points) override;
+    void DrawRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    void DrawEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    void DrawArc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t xStart,
+                 int32_t yStart, int32_t xEnd, int32_t yEnd) override;
+    void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, TColor color) override;
+    void DrawText(int32_t x, int32_t y, std::string_view utf8) override;
+    TSize MeasureText(std::string_view utf8) override;
+    void DrawMonoRaster(const TMonoBits& raster, int32_t left, int32_t top, int32_t width,
+                        int32_t height, TColor setColor) override;
+    TSize Size() const override { return m_size; }
+    std::unique_ptr<Canvas> CreateMemorySurface(int32_t width, int32_t height) override;
+    void CopySurface(const Canvas& source, int32_t left, int32_t top, int32_t width,
+                     int32_t height) override;
+
+protected:
+    void StateChanged(CanvasStateItem item) override;
+
+private:
+    bool Active() const { return m_painter && m_painter->isActive(); }
+    bool PenVisible() const;
+    bool PenIsWide() const;
+    bool BrushVisible() const;
+    // Fills with the brush and outlines with the pen; `draw` issues the
+    // QPainter call for the shape with whatever pen and brush are set.
+    template <class Draw>
+    void Shape(bool filled, Draw draw);
+    template <class Draw>
+    void Stroke(Draw draw);
+    // The part of a box of device pixels that lies on the surface and inside
+    // the clip.
+    QRect VisibleDeviceRect(int32_t left, int32_t top, int32_t width, int32_t height) const;
+    // Runs `draw` with the identity transform in place of the world transform.
+    template <class Draw>
+    void InDevicePixels(Draw draw);
+    // The QPainter box of a shape's corners; null when the box is empty.
+    QRectF Box(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
+    // Puts the painter into this surface's fresh state.
+    void Prepare();
+    void RebuildPen();
+    void RebuildBrush();
+    void ApplyTransform();
+
+    QImage m_image;
+    std::unique_ptr<QPainter> m_ownPainter;
+    QPainter* m_painter = nullptr;
+    TSize m_size;
+    QTransform m_world;
+    QPen m_pen;
+    QBrush m_brush;
+    std::optional<TPen> m_builtPen;      // what m_pen was made from
+    std::optional<TBrush> m_builtBrush;  // what m_brush was made from
+};
+
+}  // namespace kartolo
