@@ -1,0 +1,143 @@
+#pragma once
+// The map control: a widget that owns one map document, opens maps from files
+// or URLs, paints the current page, pans with the right mouse button and turns
+// clicks into object events.  A host sets the published properties and events.
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/RefCounted.h"
+#include "base/ViewWindow.h"
+#include "control/MapDownloader.h"
+#include "control/MouseTypes.h"
+#include "model/MapDocument.h"
+
+namespace kartolo {
+
+class Canvas;
+class TMapComm;
+class TMapNavigate;
+class TMapObject;
+class TMapPage;
+class TMapStateSelector;
+
+// The visible part of a page in map units.
+struct TMapRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+};
+
+class TZelCityMap : public QWidget, public IViewWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int MinWidth = 300;
+    static constexpr int MinHeight = 200;
+
+    using MapMoveEvent = std::function<void(TZelCityMap* sender, TMapPage* page)>;
+    using MapMouseMoveEvent = std::function<void(TZelCityMap* sender, TShiftState shift, int32_t x, int32_t y)>;
+    using MapMouseEvent =
+        std::function<void(TZelCityMap* sender, TMouseButton button, TShiftState shift, int32_t x, int32_t y)>;
+    using MapPaintEvent = std::function<void(TZelCityMap* sender, Canvas& hdc, TMapPage* page, TMapRect viewRect)>;
+    using MapObjectClickEvent =
+        std::function<void(TZelCityMap* sender, TMouseButton button, TShiftState shift, TMapObject* mapObject)>;
+    using CommObjectClickEvent =
+        std::function<void(TZelCityMap* sender, TMouseButton button, TShiftState shift, TMapComm* commObject)>;
+    using LayersChangeEvent = std::function<void(TZelCityMap* sender, int pageIndex)>;
+
+    explicit TZelCityMap(QWidget* parent = nullptr);
+    ~TZelCityMap() override;
+
+    TMapDocument* Document() const { return m_document.Get(); }
+    // The current page, or none.
+    TMapPage* CurrentPage() const;
+
+    const std::string& get_FileName() const { return m_fileName; }
+    // Opens a map: a local file, or an "http:"/"https:" URL through the cache
+    // folder.  Empty text gives a fresh document with one empty page.
+    void set_FileName(const std::string& fileName);
+
+    // Published properties.
+    std::string Proxy, ProxyUser, ProxyPassword;
+    int32_t ProxyPort = 0;
+    bool HTTPCaching = true;
+    bool CommStateSelector = false;
+
+    // Events (all optional).
+    MapMoveEvent OnMapMove;
+    MapMouseMoveEvent OnMapMouseMove;
+    MapMouseEvent OnMapMouseDown;
+    MapMouseEvent OnMapMouseUp;
+    MapPaintEvent OnMapPaint;
+    MapObjectClickEvent OnMapObjectClick;
+    CommObjectClickEvent OnCommObjectClick;
+    LayersChangeEvent OnLayersChange;
+
+    TMapNavigate* XNavigator() const { return m_xNavigator; }
+    TMapNavigate* YNavigator() const { return m_yNavigator; }
+    void set_XNavigator(TMapNavigate* navigator);
+    void set_YNavigator(TMapNavigate* navigator);
+    // Both navigators' degrees, minutes and seconds become the view origin.
+    void Navigate();
+    // The find dialog's callback: (x, y) comes to the centre of the view.
+    void OnFindFocused(int32_t x, int32_t y);
+    TMapStateSelector* StateSelector() const { return m_stateSelector.get(); }
+
+    // Map coordinates of a pixel of the control on the current page.
+    TPoint MapPointAt(int px, int py) const;
+    int LoadingProgress() const { return m_progress; }
+
+    // The state selector's paint request.
+    void _repaint() { update(); }
+
+    // The view window of the pages.
+    TSize ClientSize() const override;
+    std::unique_ptr<Canvas> CreatePicture(int32_t width, int32_t height) override;
+    void PresentPicture(const Canvas& picture, int32_t left, int32_t top) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void NewDocument();
+    void HandViewToPages();
+    bool ResolveUrl(std::string& fileName);
+    bool Download(const std::string& url, const std::string& cacheFile);
+    void OpenFile();
+    void CentrePagesOnContent();
+    void _OnPaint(TMapPage& page, Canvas& canvas);
+    void PaintLoadingBox(QPainter& painter);
+
+    void FormMouseDown(TMouseButton button, TShiftState shift, int px, int py);
+    void FormMouseMove(TShiftState shift, int px, int py, bool rightHeld);
+    void FormMouseUp(TMouseButton button, TShiftState shift, int px, int py, QPoint screen);
+    bool ClickCommObject(TMapPage& page, TMouseButton button, TShiftState shift, TPoint at, QPoint screen);
+    void ClickMapObject(TMapPage& page, TMouseButton button, TShiftState shift, TPoint at);
+    void ShowNavigators();
+
+    Ref<TMapDocument> m_document;
+    std::string m_fileName;
+    QPoint m_anchor;
+    TMapNavigate* m_xNavigator = nullptr;
+    TMapNavigate* m_yNavigator = nullptr;
+    bool m_pressed = false;
+    bool m_dragged = false;
+    int m_progress = 100;
+    std::unique_ptr<TMapStateSelector> m_stateSelector;
+    // The picture of the last page paint, shown by paintEvent.
+    QImage m_frame;
+    QPoint m_frameAt;
+};
+
+}  // namespace kartolo
