@@ -138,6 +138,7 @@ private:
     // The picture of the last page paint, shown by paintEvent.
     QImage m_frame;
     QPoint m_frameAt;
+    bool m_inPaint = false;
 };
 
 }  // namespace kartolo

@@ -1,0 +1,320 @@
+#include "control/Zelcitymap.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <filesystem>
+
+#include "base/MessagePort.h"
+#include "control/MapCache.h"
+#include "editors/Mapnavigate.h"
+#include "model/MapObject.h"
+#include "model/MapObjects.h"
+#include "model/MapPages.h"
+#include "networks/MapCommLevels.h"
+#include "networks/MapComms.h"
+#include "platform/qt/QtCanvas.h"
+#include "render/PagePainter.h"
+
+namespace kartolo {
+
+TZelCityMap::TZelCityMap(QWidget* parent) : QWidget(parent)
+{
+    InitPagePainter();
+    m_stateSelector = std::make_unique<TMapStateSelector>([this] { _repaint(); });
+    setMinimumSize(MinWidth, MinHeight);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    NewDocument();
+}
+
+TZelCityMap::~TZelCityMap()
+{
+    if (m_xNavigator) m_xNavigator->AttachTo(nullptr, 1);
+    if (m_yNavigator) m_yNavigator->AttachTo(nullptr, 2);
+    m_document->Pages()->SetLayersEditor(nullptr);
+}
+
+void TZelCityMap::NewDocument()
+{
+    m_document = MakeRef<TMapDocument>();
+    m_document->Pages()->Add();
+    m_document->SetPaintHook([this](TMapPage& page, Canvas& canvas) { _OnPaint(page, canvas); });
+    HandViewToPages();
+}
+
+TMapPage* TZelCityMap::CurrentPage() const { return m_document->Pages()->CurrentPage(); }
+
+void TZelCityMap::HandViewToPages()
+{
+    m_document->SetView(this, 0, height(), width(), 0);
+}
+
+void TZelCityMap::set_FileName(const std::string& fileName)
+{
+    m_fileName = fileName;
+    if (fileName.empty()) {
+        NewDocument();
+        update();
+        return;
+    }
+    if (TMapCache::IsUrl(fileName) && !ResolveUrl(m_fileName)) return;
+    OpenFile();
+}
+
+bool TZelCityMap::ResolveUrl(std::string& fileName)
+{
+    auto cacheFile = TMapCache::FileFor(fileName);
+    if (!cacheFile) {
+        ShowMessage("Error loading map!");
+        return false;
+    }
+    if (m_progress != 100) return false;  // a download is already running
+    std::error_code error;
+    if (HTTPCaching && std::filesystem::exists(*cacheFile, error)) {
+        fileName = *cacheFile;
+        return true;
+    }
+    bool fetched = Download(fileName, *cacheFile);
+    m_progress = 100;
+    update();
+    if (!fetched) {
+        ShowMessage("Error loading map!");
+        return false;
+    }
+    fileName = *cacheFile;
+    return true;
+}
+
+bool TZelCityMap::Download(const std::string& url, const std::string& cacheFile)
+{
+    m_progress = 0;
+    std::error_code error;
+    std::filesystem::remove(cacheFile, error);
+    repaint();
+    TProxySettings proxy{Proxy, ProxyPort, ProxyUser, ProxyPassword};
+    std::string failure;
+    return TMapDownloader::Fetch(url, cacheFile, proxy,
+                                 [this](int percent) {
+                                     m_progress = std::min(percent, 99);
+                                     repaint();
+                                 },
+                                 failure);
+}
+
+void TZelCityMap::OpenFile()
+{
+    m_document->Open(m_fileName);
+    CentrePagesOnContent();
+    m_document->Pages()->SetLayersEditor(m_document->Pages()->LayersEditor());
+    HandViewToPages();
+    update();
+}
+
+void TZelCityMap::CentrePagesOnContent()
+{
+    TMapPages& pages = *m_document->Pages();
+    for (int i = 0; i < pages.Count(); ++i) {
+        TMapPage* page = pages.Page(i);
+        TBox box = page->GetSize();
+        page->SetViewCoord(box.X + box.Width / 2, box.Y + box.Height / 2);
+    }
+}
+
+void TZelCityMap::_OnPaint(TMapPage& page, Canvas& canvas)
+{
+    if (!OnMapPaint) return;
+    TPoint origin = page.GetViewCoord();
+    TSize size = page.ViewSize();
+    OnMapPaint(this, canvas, &page, {origin.X, origin.Y, origin.X + size.Width, origin.Y + size.Height});
+}
+
+TSize TZelCityMap::ClientSize() const { return {width(), height()}; }
+
+std::unique_ptr<Canvas> TZelCityMap::CreatePicture(int32_t w, int32_t h) { return std::make_unique<QtCanvas>(w, h); }
+
+void TZelCityMap::PresentPicture(const Canvas& picture, int32_t left, int32_t top)
+{
+    if (auto* qt = dynamic_cast<const QtCanvas*>(&picture)) m_frame = qt->Image().copy();
+    m_frameAt = QPoint(left, top);
+    // A page made current outside a paint is painted at once; show it.
+    if (!m_inPaint) update();
+}
+
+void TZelCityMap::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    TMapPage* page = CurrentPage();
+    if (page) {
+        HandViewToPages();
+        m_inPaint = true;
+        PaintPage(page);
+        m_inPaint = false;
+        painter.drawImage(m_frameAt, m_frame);
+    } else {
+        painter.fillRect(rect(), palette().window());
+    }
+    if (m_progress < 100) PaintLoadingBox(painter);
+}
+
+void TZelCityMap::PaintLoadingBox(QPainter& painter)
+{
+    const int w = width(), h = height();
+    const QColor grey(0xAF, 0xAF, 0xAF);
+    auto box = [&](int left, int top, int right, int bottom, QColor color) {
+        painter.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), color);
+    };
+    box((w - 140) / 2, (h - 50) / 2 - 30, (w - 140) / 2 + 140, (h - 20) / 2 + 50, grey);
+    box((w - 104) / 2, (h - 20) / 2, (w - 104) / 2 + 104, (h - 20) / 2 + 20, grey);
+    box((w - 104) / 2 + 2, (h - 20) / 2 + 2, (w - 104) / 2 + m_progress + 2, (h - 20) / 2 + 18, Qt::red);
+    painter.setPen(Qt::white);
+    QFontMetrics metrics = painter.fontMetrics();
+    painter.drawText(QPoint((w - 100) / 2 - 5, (h - 20) / 2 - 20 + metrics.ascent()), QString::fromUtf8("Загрузка карты"));
+}
+
+void TZelCityMap::resizeEvent(QResizeEvent*)
+{
+    if (width() < MinWidth || height() < MinHeight) resize(std::max(width(), MinWidth), std::max(height(), MinHeight));
+    HandViewToPages();
+}
+
+TPoint TZelCityMap::MapPointAt(int px, int py) const
+{
+    TMapPage* page = CurrentPage();
+    if (!page) return {};
+    TPoint origin = page->GetViewCoord();
+    int64_t scale = page->Scale();
+    return {int32_t(origin.X + int64_t(px) * 100 / scale), int32_t(origin.Y + int64_t(py) * 100 / scale)};
+}
+
+void TZelCityMap::mousePressEvent(QMouseEvent* event)
+{
+    QPoint at = event->position().toPoint();
+    FormMouseDown(ButtonOf(*event), ShiftOf(*event), at.x(), at.y());
+}
+
+void TZelCityMap::mouseMoveEvent(QMouseEvent* event)
+{
+    QPoint at = event->position().toPoint();
+    FormMouseMove(ShiftOf(*event), at.x(), at.y(), event->buttons() & Qt::RightButton);
+}
+
+void TZelCityMap::mouseReleaseEvent(QMouseEvent* event)
+{
+    QPoint at = event->position().toPoint();
+    FormMouseUp(ButtonOf(*event), ShiftOf(*event), at.x(), at.y(), event->globalPosition().toPoint());
+}
+
+void TZelCityMap::FormMouseDown(TMouseButton button, TShiftState shift, int px, int py)
+{
+    m_anchor = QPoint(px, py);
+    m_dragged = false;
+    if (OnMapMouseDown && CurrentPage()) {
+        TPoint at = MapPointAt(px, py);
+        OnMapMouseDown(this, button, shift, at.X, at.Y);
+    }
+    m_pressed = true;
+}
+
+void TZelCityMap::FormMouseMove(TShiftState shift, int px, int py, bool rightHeld)
+{
+    TMapPage* page = CurrentPage();
+    if (!page) return;
+    if (rightHeld && m_pressed) {
+        m_dragged = true;
+        int32_t dx = int32_t(int64_t(px - m_anchor.x()) * 100 / page->Scale());
+        int32_t dy = int32_t(int64_t(py - m_anchor.y()) * 100 / page->Scale());
+        TPoint origin = page->GetViewCoord();
+        page->SetViewCoord(origin.X - dx, origin.Y - dy);
+        // Moves smaller than a map unit keep the anchor, so they add up.
+        if (dx != 0) m_anchor.setX(px);
+        if (dy != 0) m_anchor.setY(py);
+        update();
+        ShowNavigators();
+        if (OnMapMove) OnMapMove(this, page);
+        return;
+    }
+    if (OnMapMouseMove) {
+        TPoint at = MapPointAt(px, py);
+        OnMapMouseMove(this, shift, at.X, at.Y);
+    }
+}
+
+void TZelCityMap::ShowNavigators()
+{
+    if (m_xNavigator) m_xNavigator->ShowCoord();
+    if (m_yNavigator) m_yNavigator->ShowCoord();
+}
+
+void TZelCityMap::FormMouseUp(TMouseButton button, TShiftState shift, int px, int py, QPoint screen)
+{
+    m_anchor = QPoint(px, py);
+    TMapPage* page = CurrentPage();
+    TPoint at = MapPointAt(px, py);
+    if (OnMapMouseUp && page) OnMapMouseUp(this, button, shift, at.X, at.Y);
+    m_pressed = false;
+    if (m_dragged || !page || (!OnMapObjectClick && !OnCommObjectClick && !CommStateSelector)) return;
+    if (!ClickCommObject(*page, button, shift, at, screen)) ClickMapObject(*page, button, shift, at);
+}
+
+bool TZelCityMap::ClickCommObject(TMapPage& page, TMouseButton button, TShiftState shift, TPoint at, QPoint screen)
+{
+    TMapCommLevels& levels = *page.CommLevels();
+    for (int i = levels.Count() - 1; i >= 0; --i) {
+        TMapComms* level = levels.Layer(i);
+        if (!level->Visible() || level->Hidden()) continue;
+        TMapComm* hit = level->HitTest(at.X, at.Y);
+        if (!hit) continue;
+        if (CommStateSelector && button == mbRight) m_stateSelector->Show(hit, screen.x(), screen.y());
+        if (OnCommObjectClick) OnCommObjectClick(this, button, shift, hit);
+        return true;
+    }
+    return false;
+}
+
+void TZelCityMap::ClickMapObject(TMapPage& page, TMouseButton button, TShiftState shift, TPoint at)
+{
+    for (int i = page.LayerCount() - 1; i >= 0; --i) {
+        TMapObjects* layer = page.Layer(i);
+        if (!layer->Visible()) continue;
+        int found = layer->FindObject(at.X, at.Y);
+        if (found < 0) continue;
+        if (OnMapObjectClick) OnMapObjectClick(this, button, shift, layer->Item(found));
+        return;
+    }
+}
+
+void TZelCityMap::set_XNavigator(TMapNavigate* navigator)
+{
+    m_xNavigator = navigator;
+    if (navigator) navigator->AttachTo(this, 1);
+}
+
+void TZelCityMap::set_YNavigator(TMapNavigate* navigator)
+{
+    m_yNavigator = navigator;
+    if (navigator) navigator->AttachTo(this, 2);
+}
+
+void TZelCityMap::Navigate()
+{
+    TMapPage* page = CurrentPage();
+    if (!m_xNavigator || !m_yNavigator || !page) return;
+    int32_t lonDeg, lonMin, lonSec, latDeg, latMin, latSec;
+    m_xNavigator->GetCoord(lonDeg, lonMin, lonSec);
+    m_yNavigator->GetCoord(latDeg, latMin, latSec);
+    TPoint at = page->Geo().DmsToLinear(latDeg, latMin, latSec, lonDeg, lonMin, lonSec);
+    page->SetViewCoord(at.X, at.Y);
+    update();
+}
+
+void TZelCityMap::OnFindFocused(int32_t x, int32_t y)
+{
+    TMapPage* page = CurrentPage();
+    if (!page) return;
+    page->SetViewCoord(x - (width() / 2) * 100 / page->Scale(), y - (height() / 2) * 100 / page->Scale());
+    update();
+}
+
+}  // namespace kartolo
