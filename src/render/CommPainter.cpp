@@ -1,0 +1,173 @@
+#include "render/CommPainter.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "model/MapMark.h"
+#include "model/MapMarks.h"
+#include "networks/MapComm.h"
+#include "networks/MapCommLevels.h"
+#include "networks/MapComms.h"
+#include "render/DecoratedLine.h"
+#include "render/RenderCache.h"
+#include "render/RenderMath.h"
+#include "render/SymbolPainter.h"
+#include "render/TextPainter.h"
+
+namespace kartolo {
+namespace {
+
+struct TCommView {
+    int32_t Ox = 0, Oy = 0;
+    double S = 100;
+    int32_t W = 0, H = 0;
+};
+
+bool InView(const TMapComm& o, const TCommView& v)
+{
+    const int64_t viewW = ViewUnits(v.W, v.S), viewH = ViewUnits(v.H, v.S);
+    const int64_t x = int64_t(o.Left()) - v.Ox, y = int64_t(o.Top()) - v.Oy;
+    return x <= viewW && y <= viewH && x + o.HSize() >= 0 && y + o.VSize() >= 0;
+}
+
+TPoint ScreenPoint(const TMapCommNode& node, const TCommView& v)
+{
+    return {MapToPx(v.S, node.X(), v.Ox), MapToPx(v.S, node.Y(), v.Oy)};
+}
+
+void DrawMarkers(const TMapComm& o, Canvas& canvas, const std::vector<TPoint>& points)
+{
+    canvas.SetPen(TPen::Solid(1, o.Color()));
+    for (int i = 0; i < o.NodesCount(); ++i) {
+        const TMapCommNode& node = *o.Node(i);
+        const bool active = node.Has(CommNodeFlag::Active);
+        TColor color = 0;
+        if (node.Has(CommNodeFlag::Source)) color = active ? SourceActiveColor : SourcePassiveColor;
+        else if (node.Has(CommNodeFlag::Bound) && node.LayerIndex() == -1) color = active ? BoundActiveColor : BoundPassiveColor;
+        else continue;
+        canvas.SetBrush(TBrush::Solid(color));
+        const TPoint p = points[size_t(i)];
+        canvas.DrawEllipse(p.X - NodeMarkerRadius, p.Y - NodeMarkerRadius, p.X + NodeMarkerRadius,
+                           p.Y + NodeMarkerRadius);
+    }
+}
+
+void DrawLine(const TMapComm& o, Canvas& canvas, const TCommView& v, const std::vector<TPoint>& points)
+{
+    const TMapMarks* marks = o.Marks();
+    const TMapMark* fill = marks ? marks->Item(o.FillMarkIndex()) : nullptr;
+    if (fill && double(fill->Size().Height) * v.S * 0.01 > 4) {
+        DrawDecoratedLine(canvas, points, *fill, v.S, false);
+        canvas.SetClipRect(0, 0, v.W, v.H);
+    } else {
+        canvas.SetPen(TPen::Solid(ScalePx(v.S, o.Width()), o.Color()));
+        canvas.DrawPolyline(points);
+    }
+    DrawMarkers(o, canvas, points);
+}
+
+struct TSegment {
+    TPoint A, B;
+};
+
+// The segment the caption is laid along, in screen pixels.  A caption node
+// past the last segment (only a damaged file or a script makes one) takes
+// the last segment, as the property editor would have set it.
+TSegment ReferenceSegment(const TMapComm& o, const TCommView& v, const std::vector<TPoint>& points)
+{
+    if (!o.IsSymbol()) {
+        const size_t i = std::min<size_t>(o.CaptionNode(), points.size() - 2);
+        const TPoint p = points[i], q = points[i + 1];
+        return p.X < q.X ? TSegment{p, q} : TSegment{q, p};
+    }
+    const int32_t hs = ScalePx(v.S, o.HSize()), vs = ScalePx(v.S, o.VSize());
+    const TPoint p0 = points[0];
+    if (o.CaptionNode() == 0) return {{p0.X, p0.Y + vs / 2}, {p0.X + hs, p0.Y + vs / 2}};
+    return {{p0.X + hs / 2, p0.Y}, {p0.X + hs / 2, p0.Y + vs}};
+}
+
+void DrawCaption(const TMapComm& o, Canvas& canvas, const TCommView& v, const std::vector<TPoint>& points)
+{
+    const std::string text = o.Params() ? o.Params()->GetText(CommObjectParam::Caption) : std::string();
+    if (text.empty()) return;
+    canvas.SetBackgroundMode(BackgroundMode::Transparent);
+    const TSegment seg = ReferenceSegment(o, v, points);
+    const int64_t dx = int64_t(seg.B.X) - seg.A.X, dy = int64_t(seg.B.Y) - seg.A.Y;
+    const int64_t len = int64_t(std::sqrt(double(dx * dx + dy * dy)));
+    const int32_t cell = ScalePx(v.S, o.CaptionSize());
+    const int64_t tw = MeasureCaptionText(canvas, cell, text).Width;
+    // A segment of no length (a symbol shrunk to nothing) gives no direction:
+    // the text stays at its start, unturned.
+    int32_t angle = 0;
+    int64_t x = seg.A.X, y = seg.A.Y;
+    if (len > 0) {
+        angle = -TruncToInt32(std::asin(double(dy) / double(len)) * 1800 / std::numbers::pi);
+        int64_t along = 0;
+        switch (CommCaptionAlign::Horizontal(o.CaptionAlign())) {
+        case CommCaptionAlign::Centre: along = (len - tw) / 2; break;
+        case CommCaptionAlign::Right: along = len - tw; break;
+        default: break;
+        }
+        x += dx * along / len;
+        y += dy * along / len;
+        const int64_t thickness = o.IsSymbol() ? o.VSize() : o.Width();
+        const int vertical = CommCaptionAlign::Vertical(o.CaptionAlign());
+        int64_t across = 0;
+        if (vertical == CommCaptionAlign::Centre) across = o.CaptionSize() / 2 + 2;
+        else if (vertical == CommCaptionAlign::Left) across = o.CaptionSize() + thickness / 2 + 2;
+        else if (vertical == CommCaptionAlign::Right) across = -(thickness / 2);
+        if (vertical != 3) {
+            const double shiftX = double(dy * across / len) * v.S * 0.01;
+            const double shiftY = double(dx * across / len) * v.S * 0.01;
+            const int64_t nx = TruncToInt32(double(x) + shiftX), ny = TruncToInt32(double(y) - shiftY);
+            x = nx, y = ny;
+        }
+    }
+    DrawCaptionText(canvas, ClampToInt32(x), ClampToInt32(y), angle, o.CaptionColor(), canvas.State().BackgroundColor,
+                    cell, text);
+}
+
+}  // namespace
+
+bool DrawCommObject(const TMapComm& o, Canvas& canvas, int32_t ox, int32_t oy, int32_t s, int32_t w, int32_t h)
+{
+    const TCommView v{ox, oy, double(s), w, h};
+    if (!InView(o, v)) return false;
+    const int nodes = o.NodesCount();
+    if (o.IsSymbol() ? nodes < 1 : nodes < 2) return false;
+    static thread_local std::vector<TPoint> points;
+    points.clear();
+    for (int i = 0; i < nodes; ++i) points.push_back(ScreenPoint(*o.Node(i), v));
+    if (o.IsSymbol()) {
+        if (const TMapMark* mark = o.Mark()) {
+            const TMapCommNode& first = *o.Node(0);
+            DrawSymbol(*mark, canvas, ClampToInt32(int64_t(first.X()) - ox), ClampToInt32(int64_t(first.Y()) - oy),
+                       v.S, SymbolMode::Normal);
+        }
+    } else {
+        DrawLine(o, canvas, v, points);
+    }
+    DrawCaption(o, canvas, v, points);
+    return true;
+}
+
+void DrawCommLevels(const TMapCommLevels& levels, Canvas& canvas, int32_t ox, int32_t oy, int32_t s, int32_t w,
+                    int32_t h, TRenderCache* cache)
+{
+    static thread_local std::vector<int32_t> candidates;
+    const TIndexQuery query{ox, oy, ox + ViewUnits(w, s), oy + ViewUnits(h, s), 0};
+    for (int l = 0; l < levels.Count(); ++l) {
+        const TMapComms* level = levels.Layer(l);
+        if (!level->Visible() || level->Hidden()) continue;
+        if (cache && s > 0) {
+            cache->LevelCandidates(*level, query, candidates);
+            for (int32_t i : candidates) DrawCommObject(*level->CommObject(i), canvas, ox, oy, s, w, h);
+        } else {
+            for (int i = 0; i < level->Count(); ++i) DrawCommObject(*level->CommObject(i), canvas, ox, oy, s, w, h);
+        }
+    }
+}
+
+}  // namespace kartolo

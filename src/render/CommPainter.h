@@ -1,0 +1,32 @@
+#pragma once
+// Drawing the network levels of a page: lines (solid or as a chain of a fill
+// symbol) with their source and bound-node markers, symbol objects, and
+// captions laid along a reference segment.
+
+#include <cstdint>
+
+#include "base/Canvas.h"
+
+namespace kartolo {
+
+class TMapComm;
+class TMapCommLevels;
+class TRenderCache;
+
+inline constexpr TColor SourceActiveColor = 0x0000FF;
+inline constexpr TColor SourcePassiveColor = 0x00005F;
+inline constexpr TColor BoundActiveColor = 0x00FF00;
+inline constexpr TColor BoundPassiveColor = 0x005F00;
+inline constexpr int32_t NodeMarkerRadius = 5;
+
+// Every level that is Visible and not Hidden, in level order, draws its
+// objects in order.  With a cache, only the objects its index gives for the
+// view are looked at; the picture is the same.
+void DrawCommLevels(const TMapCommLevels& levels, Canvas& canvas, int32_t ox, int32_t oy, int32_t s, int32_t w,
+                    int32_t h, TRenderCache* cache);
+
+// One object; false when it was culled or has too few nodes.
+bool DrawCommObject(const TMapComm& object, Canvas& canvas, int32_t ox, int32_t oy, int32_t s, int32_t w,
+                    int32_t h);
+
+}  // namespace kartolo

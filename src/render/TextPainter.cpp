@@ -1,0 +1,23 @@
+#include "render/TextPainter.h"
+
+#include "base/Cp1251.h"
+
+namespace kartolo {
+
+void DrawCaptionText(Canvas& canvas, int32_t x, int32_t y, int32_t orientation, TColor textColor,
+                     TColor backgroundColor, int32_t cellHeight, std::string_view cp1251)
+{
+    if (cellHeight <= MinCaptionCell) return;
+    canvas.SetFont(TFont::Caption(cellHeight, orientation));
+    canvas.SetTextColor(textColor);
+    canvas.SetBackgroundColor(backgroundColor);
+    canvas.DrawText(x, y, Cp1251::ToUtf8(cp1251));
+}
+
+TSize MeasureCaptionText(Canvas& canvas, int32_t cellHeight, std::string_view cp1251)
+{
+    canvas.SetFont(TFont::Caption(cellHeight, 0));
+    return canvas.MeasureText(Cp1251::ToUtf8(cp1251));
+}
+
+}  // namespace kartolo
