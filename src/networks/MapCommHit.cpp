@@ -25,7 +25,9 @@ struct Corner {
 
 int Side(const Corner& a, const Corner& b, int64_t x, int64_t y)
 {
-    const int64_t cross = (b.X - a.X) * (y - a.Y) - (b.Y - a.Y) * (x - a.X);
+    // Differences of 32-bit coordinates need 33 bits, their products 66.
+    using Wide = __int128;
+    const Wide cross = Wide(b.X - a.X) * (y - a.Y) - Wide(b.Y - a.Y) * (x - a.X);
     return (cross > 0) - (cross < 0);
 }
 

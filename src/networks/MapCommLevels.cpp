@@ -91,7 +91,8 @@ namespace {
 bool Renumber(int32_t& index, int at, LinkChange change)
 {
     if (change == LinkChange::Inserted) {
-        if (index >= at) ++index;
+        // A damaged file may hold the largest index; it cannot name anything anyway.
+        if (index >= at && index < std::numeric_limits<int32_t>::max()) ++index;
         return true;
     }
     if (index == at) return false;
@@ -153,15 +154,13 @@ void TMapCommLevels::JoinNode(int level, int object, int node)
     }
 }
 
-int32_t TMapCommLevels::LastLayerIndex() const
-{
-    return m_page ? m_page->LayerCount() - 1 : std::numeric_limits<int32_t>::max();
-}
+// Called before the change, so these are the old last indices.  Bindings
+// beyond them name nothing and stay as they are.
+int32_t TMapCommLevels::LastLayerIndex() const { return m_page ? m_page->LayerCount() - 1 : -1; }
 
 int32_t TMapCommLevels::LastObjectIndex(int layer) const
 {
-    if (!m_page) return std::numeric_limits<int32_t>::max();
-    const TMapObjects* objects = m_page->Layer(layer);
+    const TMapObjects* objects = m_page ? m_page->Layer(layer) : nullptr;
     return objects ? objects->Count() - 1 : -1;
 }
 

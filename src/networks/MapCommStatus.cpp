@@ -24,6 +24,7 @@ int32_t TMapCommStatus::MarkIndex(int index) const
 
 int TMapCommStatus::CurrentState() const
 {
+    if (!m_owner) return -1;
     const int nodes = NodesCount();
     for (int i = 0; i < Count(); ++i) {
         const Record& record = m_records[size_t(i)];

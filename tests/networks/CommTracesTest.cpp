@@ -15,8 +15,12 @@ using test::CommFixture;
 std::string Points(const TMapNodesList* route)
 {
     std::string text;
-    for (const TMapCommNode* node : route->Nodes())
-        text += (text.empty() ? "" : " ") + std::to_string(node->X()) + "," + std::to_string(node->Y());
+    for (const TMapCommNode* node : route->Nodes()) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(node->X());
+        text += ',';
+        text += std::to_string(node->Y());
+    }
     return text;
 }
 

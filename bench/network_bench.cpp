@@ -1,0 +1,243 @@
+// The activity model and the route search against a plain breadth-first
+// search over the same street grid.
+//
+// Networks are written as levels chunks and read back, which is how maps
+// bring them in: placing 100 000 nodes one by one joins each against all
+// the others.  The grid has horizontal and vertical street objects joined
+// at the crossings; some crossings are bridges without links.  The search
+// runs 20 blocks along the diagonal, which no depth up to 50 000 finds: the
+// open list has no closed set, so the staircases near the start keep the best
+// progress and fill it, and both searches run to their full depth.  The last
+// lines give nodes (partial routes for the searches) per second and the ratios.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <deque>
+#include <random>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "BenchSupport.h"
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/Chunk.h"
+#include "model/MapDocument.h"
+#include "model/MapObject.h"
+#include "model/MapObjects.h"
+#include "model/MapPage.h"
+#include "model/MapPages.h"
+#include "networks/MapCommLevels.h"
+#include "networks/MapCommTags.h"
+#include "networks/MapCommTraces.h"
+
+namespace kartolo {
+namespace {
+
+constexpr int32_t kSpacing = 100;
+constexpr int kModelGrid = 224;   // 2 x 224 x 224 = 100 352 nodes
+constexpr int kSearchGrid = 120;  // 28 800 nodes
+constexpr int kBoundMapObjects = 1000;
+
+struct GridSpec {
+    int size = 0;
+    // Percentage of crossings that are bridges.
+    int bridges = 0;
+    int sources = 0;
+    bool bindNodes = false;
+};
+
+void WriteNode(ByteWriter& out, int32_t x, int32_t y, int32_t flags, TPoint binding,
+               const std::vector<TMapCommLink>& links)
+{
+    ChunkScope node(out, CommTag::Node);
+    for (int32_t v : {x, y, flags, binding.X, binding.Y, 0, 0x0000FF, 0x000040}) out.WriteI32(v);
+    out.WriteI32(int32_t(links.size()));
+    for (const TMapCommLink& l : links)
+        for (int32_t v : {l.LinkLevel, l.LinkObject, l.LinkNode, l.LinkKind}) out.WriteI32(v);
+}
+
+// Objects 0 .. n-1 are the horizontal streets (row r, node c at (c, r)),
+// objects n .. 2n-1 the vertical ones (column c, node r).
+std::vector<uint8_t> GridBytes(const GridSpec& spec)
+{
+    const int n = spec.size;
+    std::mt19937 random(7);
+    std::vector<bool> linked(size_t(n) * n);
+    for (size_t i = 0; i < linked.size(); ++i) linked[i] = int(random() % 100) >= spec.bridges;
+    ByteWriter out;
+    ChunkScope levels(out, CommTag::Levels);
+    ChunkScope level(out, CommTag::Level);
+    out.WriteI32(1);
+    TParams().Write(out);
+    TObjectParam(nullptr).Write(out);
+    TParams().Write(out);
+    int sourcesLeft = spec.sources;
+    for (int object = 0; object < 2 * n; ++object) {
+        const bool horizontal = object < n;
+        const int line = horizontal ? object : object - n;
+        ChunkScope chunk(out, CommTag::ObjectV3);
+        for (int32_t v : {0, 0xFFFFFF, 1, 0}) out.WriteI32(v);
+        for (uint8_t b : {0, 0, 0, 16}) out.WriteU8(b);
+        for (int32_t v : {-1, -1, 0, 0, n}) out.WriteI32(v);
+        for (int k = 0; k < n; ++k) {
+            const int row = horizontal ? line : k, column = horizontal ? k : line;
+            std::vector<TMapCommLink> links;
+            if (linked[size_t(row) * n + column])
+                links.push_back({0, horizontal ? n + column : row, horizontal ? row : column, LinkPlain});
+            int32_t flags = CommNodeFlag::Initial;
+            TPoint binding{-1, -1};
+            if (spec.bindNodes && k == n - 1) {
+                flags |= CommNodeFlag::Bound;
+                binding = {0, object % kBoundMapObjects};
+            }
+            if (k == 0 && sourcesLeft > 0 && object % (2 * n / spec.sources) == 0) {
+                flags |= CommNodeFlag::Source;
+                --sourcesLeft;
+            }
+            WriteNode(out, column * kSpacing, row * kSpacing, flags, binding, links);
+        }
+        ChunkScope states(out, CommTag::States);
+        out.WriteI32(0);
+        states.Close();
+        TObjectParam(nullptr).Write(out);
+    }
+    level.Close();
+    levels.Close();
+    return out.TakeBytes();
+}
+
+struct Network {
+    Ref<TMapDocument> doc = MakeRef<TMapDocument>();
+    TMapPage* page = nullptr;
+    int nodes = 0;
+
+    explicit Network(const GridSpec& spec)
+    {
+        page = doc->Pages()->Page(doc->Pages()->Add());
+        TMapObjects* layer = page->Layer(page->AddLayer());
+        for (int i = 0; i < kBoundMapObjects; ++i) layer->Add(ObjectPolyline);
+        const std::vector<uint8_t> bytes = GridBytes(spec);
+        page->CommLevels()->Read(ByteReader(bytes.data(), bytes.size()), 0);
+        nodes = 2 * spec.size * spec.size;
+    }
+    TMapCommNode* At(int row, int column) const
+    {
+        return page->CommLevels()->NodeAt(0, row, column);
+    }
+};
+
+const Network& ModelNetwork()
+{
+    static const Network network(GridSpec{kModelGrid, 10, 8, true});
+    return network;
+}
+
+const Network& SearchNetwork()
+{
+    static const Network network(GridSpec{kSearchGrid, 20, 0, false});
+    return network;
+}
+
+TMapCommNode* SearchStart() { return SearchNetwork().At(2, 3); }
+TMapCommNode* SearchEnd() { return SearchNetwork().At(22, 23); }
+
+// Neighbours along the object and over links, resolved once outside the timing.
+struct Graph {
+    std::unordered_map<const TMapCommNode*, std::vector<const TMapCommNode*>> next;
+
+    explicit Graph(const TMapCommLevels& levels)
+    {
+        for (int l = 0; l < levels.Count(); ++l) {
+            const TMapComms& level = *levels.Layer(l);
+            for (int o = 0; o < level.Count(); ++o) {
+                const TMapComm& object = *level.CommObject(o);
+                for (int k = 0; k < object.NodesCount(); ++k) {
+                    auto& list = next[object.Node(k)];
+                    if (k > 0) list.push_back(object.Node(k - 1));
+                    if (k + 1 < object.NodesCount()) list.push_back(object.Node(k + 1));
+                    for (int i = 0; i < object.Node(k)->LinksCount(); ++i)
+                        if (const TMapCommNode* t = object.Node(k)->LinkTarget(i)) list.push_back(t);
+                }
+            }
+        }
+    }
+};
+
+// Visited nodes until a node at the end point is taken from the queue.
+size_t BreadthFirst(const Graph& graph, const TMapCommNode* start, const TMapCommNode* end)
+{
+    std::unordered_set<const TMapCommNode*> seen{start};
+    std::deque<const TMapCommNode*> queue{start};
+    while (!queue.empty()) {
+        const TMapCommNode* node = queue.front();
+        queue.pop_front();
+        if (node->X() == end->X() && node->Y() == end->Y()) break;
+        for (const TMapCommNode* t : graph.next.at(node))
+            if (seen.insert(t).second) queue.push_back(t);
+    }
+    return seen.size();
+}
+
+void BM_BuildModel(benchmark::State& state)
+{
+    TMapCommLevels* levels = ModelNetwork().page->CommLevels();
+    for (auto _ : state) levels->BuildModel();
+    state.SetItemsProcessed(int64_t(state.iterations()) * ModelNetwork().nodes);
+}
+
+void Search(benchmark::State& state, int32_t depth)
+{
+    int routes = 0;
+    bool complete = false;
+    for (auto _ : state) {
+        Ref<TMapCommTraces> slot;
+        TMapCommTraces::Search(SearchNetwork().page, slot, SearchStart(), SearchEnd(), TMapCommTraces::DefaultPercent,
+                               TraceProgress, depth, 1);
+        routes = slot->Count();
+        complete = routes > 0 && slot->Route(0)->Complete();
+    }
+    state.counters["routes"] = routes;
+    state.counters["found"] = complete;
+}
+
+void BM_Search5000(benchmark::State& state) { Search(state, 5000); }
+void BM_Search50000(benchmark::State& state) { Search(state, 50000); }
+
+const Graph& SearchGraph()
+{
+    static const Graph graph(*SearchNetwork().page->CommLevels());
+    return graph;
+}
+
+void BM_BreadthFirst(benchmark::State& state)
+{
+    const Graph& graph = SearchGraph();
+    size_t visited = 0;
+    for (auto _ : state) visited = BreadthFirst(graph, SearchStart(), SearchEnd());
+    state.counters["visited"] = double(visited);
+}
+
+BENCHMARK(BM_BuildModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreadthFirst)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kartolo
+
+int main(int argc, char** argv)
+{
+    using namespace kartolo;
+    auto times = bench::RunAll(argc, argv);
+    const double model = times["BM_BuildModel"], small = times["BM_Search5000"], large = times["BM_Search50000"],
+                 bfs = times["BM_BreadthFirst"];
+    if (model <= 0 || small <= 0 || large <= 0 || bfs <= 0) return 1;
+    std::printf("BuildModel: %d nodes, %.0f nodes/s\n", ModelNetwork().nodes, ModelNetwork().nodes / model);
+    const double visited = double(BreadthFirst(SearchGraph(), SearchStart(), SearchEnd()));
+    std::printf("search on %d nodes: depth 5000 %.0f routes/s, depth 50000 %.0f routes/s; breadth-first %.0f nodes/s\n",
+                SearchNetwork().nodes, 5000 / small, 50000 / large, visited / bfs);
+    bench::PrintRatio("search/bfs", small / bfs);
+    bench::PrintRatio("search50000/bfs", large / bfs);
+    return 0;
+}
