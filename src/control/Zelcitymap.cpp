@@ -301,10 +301,9 @@ void TZelCityMap::Navigate()
 {
     TMapPage* page = CurrentPage();
     if (!m_xNavigator || !m_yNavigator || !page) return;
-    int32_t lonDeg, lonMin, lonSec, latDeg, latMin, latSec;
-    m_xNavigator->GetCoord(lonDeg, lonMin, lonSec);
-    m_yNavigator->GetCoord(latDeg, latMin, latSec);
-    TPoint at = page->Geo().DmsToLinear(latDeg, latMin, latSec, lonDeg, lonMin, lonSec);
+    // The navigators' signed angles, not their degree boxes alone: a box
+    // showing "-0" must keep its hemisphere.
+    TPoint at = page->GeoToLinearCoord(m_yNavigator->GetAngle(), m_xNavigator->GetAngle());
     page->SetViewCoord(at.X, at.Y);
     update();
 }

@@ -13,6 +13,11 @@
 #include "model/MapMarks.h"
 #include "model/MapObject.h"
 #include "model/MapObjects.h"
+#include "networks/MapComm.h"
+#include "networks/MapCommLevels.h"
+#include "networks/MapCommNode.h"
+#include "networks/MapCommStatus.h"
+#include "networks/MapComms.h"
 #include "script/MapScriptData.h"
 
 namespace kartolo::test {
@@ -80,6 +85,33 @@ void FillLayer(TMapObjects& layer)
     tree->Params()->SetText(3, "owner");
 }
 
+// A pipe with a valve on it (a symbol object with two stored states) and a
+// cable in a second level linked to the valve; the valve's node is bound to
+// the first map object of layer 0.
+void FillNetworks(TMapCommLevels& levels)
+{
+    TMapComms* water = levels.Layer(levels.Add());
+    water->Params()->SetText(CommLevelParam::LevelKey, "WATER");
+    TMapComm* pipe = water->CommObject(water->Add());
+    pipe->AddNode(0, 0);
+    pipe->AddNode(200, 0);
+    pipe->SetColor(0xFF0000);
+    pipe->Node(0)->SetFlag(CommNodeFlag::Source, true);
+    TMapComm* valve = water->CommObject(water->Add());
+    valve->SetMarkIndex(0);
+    valve->AddNode(200, 0);
+    valve->Node(0)->SetBinding(0, 0);
+    valve->Node(0)->SetFlag(CommNodeFlag::Bound, true);
+    valve->State()->Store();
+    valve->State()->Store();
+    TMapComms* power = levels.Layer(levels.Add());
+    TMapComm* cable = power->CommObject(power->Add());
+    cable->AddNode(0, 50);
+    cable->AddNode(100, 50);
+    cable->SetOneSided(true);
+    cable->Node(1)->AddLink(TMapCommLink{0, 1, 0, LinkCondition});
+}
+
 void FillScript(TMapScriptData& script)
 {
     TMapMenus& menus = *script.Menus();
@@ -114,6 +146,8 @@ Ref<TMapDocument> MakeFullDocument()
     first->SetDiscret(50);
     FillLayer(*first->Layer(first->AddLayer()));
     first->Layer(first->AddLayer())->SetVisible(false);
+    FillNetworks(*first->CommLevels());
+    doc->CommLevels()->Add();
     TMapPage* second = pages.Page(pages.Add(637103200, 100));
     second->Params()->SetText(1, "Second");
     FillScript(doc->ScriptData());

@@ -7,6 +7,7 @@
 #include "JsonDump.h"
 #include "model/MapDocument.h"
 #include "model/MapFileWriter.h"
+#include "networks/MapCommNode.h"
 #include "support/CapturedMessages.h"
 #include "support/MapFixtures.h"
 
@@ -66,6 +67,20 @@ TEST(DumpTest, ShapeOfTheDocument)
     EXPECT_EQ(script["menus"][0]["items"][0]["items"][0]["Caption"], "Child");
     EXPECT_EQ(script["functions"]["items"][0]["Code"], "sub OpenMap() end sub");
     EXPECT_EQ(script["forms"][0]["Width"], 100);
+}
+
+TEST(DumpTest, BuildModelSwitchesTheNetworkOnBeforeDumping)
+{
+    std::string path = test::WriteTempFile("model.zcm", test::FullMapBytes(4));
+    std::ostringstream plain, built;
+    ASSERT_EQ(zcmtool::Dump(path, false, plain), 0);
+    ASSERT_EQ(zcmtool::Dump(path, true, built), 0);
+    auto before = nlohmann::ordered_json::parse(plain.str());
+    auto after = nlohmann::ordered_json::parse(built.str());
+    const auto& sourceBefore = before["pages"][0]["levels"][0]["objects"][0]["nodes"][0];
+    const auto& sourceAfter = after["pages"][0]["levels"][0]["objects"][0]["nodes"][0];
+    EXPECT_EQ(sourceBefore["Flags"].get<int>() & CommNodeFlag::Active, 0);
+    EXPECT_NE(sourceAfter["Flags"].get<int>() & CommNodeFlag::Active, 0);
 }
 
 TEST(DumpTest, FailedOpenGivesTheResultCode)

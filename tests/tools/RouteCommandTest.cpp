@@ -15,13 +15,15 @@ namespace {
 
 // A street grid of 3 x 3 crossings, 100 units apart, as a "ROUTESINFO" level:
 // every street is one line object with a node at each crossing it passes.
-std::string StreetGridMap()
+std::string StreetGridMap(int* streetsLevel = nullptr)
 {
     auto doc = test::MakeFullDocument();
     TMapPage* page = doc->Pages()->Page(0);
     TMapCommLevels& levels = *page->CommLevels();
     levels.Add();  // a level without the key comes first and must be passed over
-    TMapComms* streets = levels.Layer(levels.Add());
+    int streetsIndex = levels.Add();
+    if (streetsLevel) *streetsLevel = streetsIndex;
+    TMapComms* streets = levels.Layer(streetsIndex);
     streets->Params()->SetText(CommLevelParam::LevelKey, "ROUTESINFO");
     for (int i = 0; i < 3; ++i) {
         TMapComm* row = streets->CommObject(streets->Add());
@@ -37,14 +39,15 @@ std::string StreetGridMap()
 TEST(RouteCommandTest, FindsACompleteRouteBetweenTwoCrossings)
 {
     zcmtool::RouteRequest request;
-    request.mapPath = StreetGridMap();
+    int streetsLevel = -1;
+    request.mapPath = StreetGridMap(&streetsLevel);
     request.from = {3, -4};
     request.to = {196, 205};
     std::ostringstream out, err;
     ASSERT_EQ(zcmtool::Route(request, out, err), 0) << err.str();
     auto result = nlohmann::ordered_json::parse(out.str());
     EXPECT_EQ(result["start"]["X"], 0);
-    EXPECT_EQ(result["start"]["level"], 1);
+    EXPECT_EQ(result["start"]["level"], streetsLevel);
     EXPECT_EQ(result["end"]["X"], 200);
     EXPECT_EQ(result["end"]["Y"], 200);
     ASSERT_FALSE(result["routes"].empty());
@@ -72,11 +75,12 @@ TEST(RouteCommandTest, MissingLevelOrPageIsAClearError)
 
 TEST(RouteCommandTest, LevelsRoundTripThroughTheDump)
 {
-    std::string first = StreetGridMap();
+    int streetsLevel = -1;
+    std::string first = StreetGridMap(&streetsLevel);
     std::ostringstream dumped;
     ASSERT_EQ(zcmtool::Dump(first, false, dumped), 0);
     auto dump = nlohmann::ordered_json::parse(dumped.str());
-    const auto& level = dump["pages"][0]["levels"][1];
+    const auto& level = dump["pages"][0]["levels"][streetsLevel];
     ASSERT_EQ(level["objects"].size(), 6u);
     // Crossings are joined: the middle node of the first row links to the middle column.
     EXPECT_FALSE(level["objects"][0]["nodes"][1]["links"].empty());
