@@ -3,26 +3,77 @@
 // count of 1 (its creator's reference) and deletes itself when a release
 // brings the count to 0.  Ref<T> holds one reference; Ref<T>::Adopt takes
 // over the creator's reference without adding one.
+//
+// Every counted object is also an automation object: TRefCounted is the one
+// base that answers QueryInterface (the dispatch and base ids), looks names
+// up in its class's member table and runs Invoke's rules.  The member tables
+// and the invoke machinery live with the script object model
+// (script/Dispatch.h); a class without a table knows no names.  Classes whose
+// members are not a fixed table (the result structure, the wrappers) override
+// GetIDsOfNames and Invoke.
 
 #include <cstdint>
 #include <utility>
 
+#include "base/Automation.h"
+
 namespace kartolo {
 
-class TRefCounted {
+class TRefCounted;
+
+// Defined by the script object model with every member table (script/Dispatch.cpp).
+HRESULT DispatchGetIDsOfNames(TRefCounted& object, const char16_t* const* names, uint32_t count, DISPID* ids);
+HRESULT DispatchInvoke(TRefCounted& object, DISPID id, uint16_t flags, DispParams* params, Variant* result,
+                       uint32_t* argErr);
+
+class TRefCounted : public IDispatch {
 public:
     TRefCounted() = default;
     TRefCounted(const TRefCounted&) = delete;
     TRefCounted& operator=(const TRefCounted&) = delete;
 
-    uint32_t AddRef() { return static_cast<uint32_t>(++m_refCount); }
-    uint32_t Release()
+    uint32_t AddRef() override { return static_cast<uint32_t>(++m_refCount); }
+    uint32_t Release() override
     {
         int32_t left = --m_refCount;
         if (left == 0) delete this;
         return static_cast<uint32_t>(left);
     }
     int32_t RefCount() const { return m_refCount; }
+
+    HRESULT QueryInterface(const TGuid& iid, void** out) override
+    {
+        if (!out) return E_POINTER;
+        if (iid == IID_IDispatch || iid == IID_IUnknown) {
+            *out = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    // No type information is offered.
+    HRESULT GetTypeInfoCount(uint32_t* count) override
+    {
+        if (!count) return E_POINTER;
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(uint32_t, uint32_t, void** info) override
+    {
+        if (info) *info = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT GetIDsOfNames(const TGuid&, const char16_t* const* names, uint32_t count, uint32_t,
+                          DISPID* ids) override
+    {
+        return DispatchGetIDsOfNames(*this, names, count, ids);
+    }
+    HRESULT Invoke(DISPID id, const TGuid&, uint32_t, uint16_t flags, DispParams* params, Variant* result,
+                   void*, uint32_t* argErr) override
+    {
+        return DispatchInvoke(*this, id, flags, params, result, argErr);
+    }
 
 protected:
     virtual ~TRefCounted() = default;
@@ -64,6 +115,7 @@ public:
     T* Detach() { return std::exchange(m_object, nullptr); }
 
     T* Get() const { return m_object; }
+    T* get() const { return m_object; }
     T* operator->() const { return m_object; }
     T& operator*() const { return *m_object; }
     explicit operator bool() const { return m_object != nullptr; }

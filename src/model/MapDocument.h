@@ -50,6 +50,7 @@ public:
 
     TMapDocument();
     ~TMapDocument() override;
+    static Ref<TMapDocument> Create() { return MakeRef<TMapDocument>(); }
 
     TMapPages* Pages() const { return m_pages.Get(); }
     TParams* Descriptors() const { return m_descriptors.Get(); }
