@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "model/MapObjects.h"
 #include "model/MapPage.h"
 #include "model/MapPages.h"
@@ -48,6 +50,31 @@ TEST(DispatchReferences, AWalkOverTheWholeMapGivesEveryReferenceBack)
         walker.Release();
         EXPECT_EQ(ReferenceCensus(*doc), before);
     }
+    EXPECT_EQ(doc->RefCount(), 1);
+}
+
+// The demo city that the build makes beside the tests (build/samples).
+std::string DemoMapPath()
+{
+    std::error_code error;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    auto path = exe.parent_path().parent_path() / "samples" / "demo.zcm";
+    return std::filesystem::exists(path, error) ? path.string() : std::string();
+}
+
+TEST(DispatchReferences, AWalkOverTheDemoCityGivesEveryReferenceBack)
+{
+    std::string path = DemoMapPath();
+    if (path.empty()) GTEST_SKIP() << "the build has not made the demo city";
+    Ref<TMapDocument> doc = TMapDocument::Create();
+    ASSERT_EQ(doc->Open(path), OpenOk);
+    auto before = ReferenceCensus(*doc);
+    TDispatchWalker walker;
+    walker.Document(doc.get());
+    EXPECT_GT(walker.ObjectsReceived(), 1000);
+    walker.Release();
+    EXPECT_EQ(ReferenceCensus(*doc), before);
     EXPECT_EQ(doc->RefCount(), 1);
 }
 
