@@ -186,12 +186,22 @@ TEST(PngFiles, RoundTripsExactly)
     EXPECT_FALSE(WritePng(TBitmap()));
 }
 
+// Where CMake keeps its Windows templates, whatever its version.
+std::string CMakeTemplates()
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/share", error))
+        if (entry.path().filename().string().starts_with("cmake-"))
+            return (entry.path() / "Templates" / "Windows").string();
+    return {};
+}
+
 // PNG files the system's packages ship: palettes, grey with alpha,
 // interlacing, 2-bit colour maps, made by other programs.
 std::vector<std::string> InstalledPngs()
 {
     std::vector<std::string> found;
-    for (const char* dir : {"/usr/share/doc/libpng-dev/examples", "/usr/share/cmake-3.25/Templates/Windows"}) {
+    for (const std::string& dir : {std::string("/usr/share/doc/libpng-dev/examples"), CMakeTemplates()}) {
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(dir, error))
             if (entry.path().extension() == ".png") found.push_back(entry.path().string());
@@ -232,7 +242,7 @@ TEST(PngFiles, FilesOfOtherProgramsLoadAndSurviveBothFormats)
 
 TEST(PngFiles, TransparencyIsLaidOverWhiteAndDamageIsRefused)
 {
-    auto bytes = ReadWholeFile("/usr/share/cmake-3.25/Templates/Windows/SmallLogo.png");
+    auto bytes = ReadWholeFile(CMakeTemplates() + "/SmallLogo.png");
     if (!bytes) GTEST_SKIP() << "no grey and alpha PNG installed";
     TBitmap read;
     ASSERT_TRUE(ReadPng(Span(*bytes), read));
