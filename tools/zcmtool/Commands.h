@@ -40,4 +40,14 @@ struct RouteRequest {
 };
 int Route(const RouteRequest& request, std::ostream& out, std::ostream& err);
 
+// A generated map: the demo city, or with `blocks` > 0 the large city of
+// blocks x blocks; the symbol files only when their paths are given.
+struct MakeDemoRequest {
+    std::string outPath;
+    int blocks = 0;
+    std::string networkSymbolsPath;
+    std::string libraryPath;
+};
+int MakeDemo(const MakeDemoRequest& request, std::ostream& out, std::ostream& err);
+
 }  // namespace kartolo::zcmtool

@@ -58,6 +58,14 @@ int main(int argc, char** argv)
     routeCommand->add_option("--count", route.count, "complete routes wanted")->capture_default_str();
     routeCommand->add_option("--percent", route.percent, "detour allowed, in percent")->capture_default_str();
 
+    MakeDemoRequest demoRequest;
+    auto* makeDemo = app.add_subcommand("make-demo", "write the demo city, or a large city for benchmarks");
+    makeDemo->add_option("OUT", demoRequest.outPath, "the .zcm file to write")->required();
+    makeDemo->add_option("--blocks", demoRequest.blocks, "a large city of N x N blocks instead of the demo")
+        ->check(CLI::PositiveNumber);
+    makeDemo->add_option("--network-symbols", demoRequest.networkSymbolsPath, "also write the network symbols (.mrk)");
+    makeDemo->add_option("--library", demoRequest.libraryPath, "also write the map symbol library (.mrk)");
+
     CLI11_PARSE(app, argc, argv);
 
     try {
@@ -65,6 +73,7 @@ int main(int argc, char** argv)
         if (dump->parsed()) return Dump(mapPath, buildModel, std::cout);
         if (geoCommand->parsed()) return Geo(geo, std::cout, std::cerr);
         if (routeCommand->parsed()) return Route(route, std::cout, std::cerr);
+        if (makeDemo->parsed()) return MakeDemo(demoRequest, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "zcmtool: " << e.what() << '\n';
         return 1;
