@@ -8,12 +8,15 @@
 
 #include "base/MessagePort.h"
 #include "control/MapCache.h"
+#include "editors/MapFind.h"
+#include "editors/MapLayersEdit.h"
 #include "editors/Mapnavigate.h"
 #include "model/MapObject.h"
 #include "model/MapObjects.h"
 #include "model/MapPages.h"
 #include "networks/MapCommLevels.h"
 #include "networks/MapComms.h"
+#include "platform/qt/QtBitmapCanvas.h"
 #include "platform/qt/QtCanvas.h"
 #include "render/PagePainter.h"
 
@@ -22,7 +25,12 @@ namespace kartolo {
 TZelCityMap::TZelCityMap(QWidget* parent) : QWidget(parent)
 {
     InitPagePainter();
+    InstallQtBitmapCanvas();
+    m_layersEdit = std::make_unique<TMapLayersEdit>();
+    ConnectLayersEdit(*m_layersEdit);
     m_stateSelector = std::make_unique<TMapStateSelector>([this] { _repaint(); });
+    m_findDialog = std::make_unique<TMapFind>([this](int32_t x, int32_t y) { OnFindFocused(x, y); });
+    TMapFind::SetInstance(m_findDialog.get());
     setMinimumSize(MinWidth, MinHeight);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -34,14 +42,123 @@ TZelCityMap::~TZelCityMap()
     if (m_xNavigator) m_xNavigator->AttachTo(nullptr, 1);
     if (m_yNavigator) m_yNavigator->AttachTo(nullptr, 2);
     m_document->Pages()->SetLayersEditor(nullptr);
+    DetachExternalLayersEdit();
+    if (TMapFind* find = TMapFind::Instance(); find && FindPageIsOurs()) find->SetFindPage(nullptr);
+    m_document.Reset();
+    m_layersEdit.reset();
+    m_stateSelector.reset();
+    m_findDialog.reset();
 }
 
 void TZelCityMap::NewDocument()
 {
+    const bool findWasOurs = m_document && FindPageIsOurs();
+    CurrentLayersEdit()->ShowPage(nullptr);
     m_document = MakeRef<TMapDocument>();
+    m_document->Pages()->SetLayersEditor(CurrentLayersEdit());
     m_document->Pages()->Add();
     m_document->SetPaintHook([this](TMapPage& page, Canvas& canvas) { _OnPaint(page, canvas); });
     HandViewToPages();
+    RefreshFindPage(findWasOurs);
+}
+
+void TZelCityMap::ConnectLayersEdit(TMapLayersEdit& editor)
+{
+    editor.OnMapVisibleChange = [this](TMapLayersEdit*) { LayersVisibleChange(); };
+    editor.OnCommsVisibleChange = [this](TMapLayersEdit*) { LayersVisibleChange(); };
+    editor.OnEditChange = [this](TMapLayersEdit*) { LayersInspectorPageChange(); };
+}
+
+TMapLayersEdit* TZelCityMap::CurrentLayersEdit() const
+{
+    return m_externalLayersEdit ? m_externalLayersEdit : m_layersEdit.get();
+}
+
+void TZelCityMap::HandLayersEditToPages()
+{
+    m_document->Pages()->SetLayersEditor(CurrentLayersEdit());
+    CurrentLayersEdit()->ShowPage(CurrentPage());
+}
+
+bool TZelCityMap::get_LayersEdit() const { return m_layersEdit->isVisible(); }
+
+void TZelCityMap::set_LayersEdit(bool visible) { m_layersEdit->setVisible(visible); }
+
+// The editor outlives this control or its attachment: it must keep neither
+// this control's handlers nor one of its pages.
+void TZelCityMap::DetachExternalLayersEdit()
+{
+    if (!m_externalLayersEdit) return;
+    disconnect(m_externalGone);
+    m_externalLayersEdit->OnMapVisibleChange = nullptr;
+    m_externalLayersEdit->OnCommsVisibleChange = nullptr;
+    m_externalLayersEdit->OnEditChange = nullptr;
+    m_externalLayersEdit->ShowPage(nullptr);
+    m_externalLayersEdit = nullptr;
+}
+
+void TZelCityMap::SetLayerInspector(TMapLayerInspector* inspector)
+{
+    DetachExternalLayersEdit();
+    m_externalLayersEdit = inspector ? inspector->LayersEdit() : nullptr;
+    if (m_externalLayersEdit) {
+        ConnectLayersEdit(*m_externalLayersEdit);
+        // The pages must never report to an editor that is gone.
+        m_externalGone = connect(m_externalLayersEdit, &QObject::destroyed, this, [this] {
+            m_externalLayersEdit = nullptr;
+            HandLayersEditToPages();
+        });
+    }
+    HandLayersEditToPages();
+}
+
+void TZelCityMap::LayersVisibleChange()
+{
+    repaint();
+    LayersInspectorPageChange();
+}
+
+void TZelCityMap::LayersInspectorPageChange()
+{
+    if (OnLayersChange) OnLayersChange(this, CurrentLayersEdit()->ActivePageIndex());
+}
+
+bool TZelCityMap::get_FindDialog() const
+{
+    TMapFind* find = TMapFind::Instance();
+    return find && find->isVisible();
+}
+
+void TZelCityMap::ShowFindDialog(TMapPage* page, int32_t x, int32_t y)
+{
+    if (TMapFind* find = TMapFind::Instance()) find->ShowFor(page, x, y);
+}
+
+void TZelCityMap::ShowFindDialog()
+{
+    if (TMapPage* page = CurrentPage()) ShowFindDialog(page, -1, -1);
+}
+
+void TZelCityMap::SetFindPage(TMapPage* page)
+{
+    if (TMapFind* find = TMapFind::Instance()) find->SetFindPage(page);
+}
+
+bool TZelCityMap::FindPageIsOurs() const
+{
+    TMapFind* find = TMapFind::Instance();
+    if (!find || !find->Page()) return false;
+    const TMapPages& pages = *m_document->Pages();
+    for (int i = 0; i < pages.Count(); ++i)
+        if (pages.Page(i) == find->Page()) return true;
+    return false;
+}
+
+// A map opened or replaced takes the pages the find window searched; it then
+// searches the new current page rather than one that left the map.
+void TZelCityMap::RefreshFindPage(bool wasOurs)
+{
+    if (wasOurs && !FindPageIsOurs()) SetFindPage(CurrentPage());
 }
 
 TMapPage* TZelCityMap::CurrentPage() const { return m_document->Pages()->CurrentPage(); }
@@ -105,10 +222,13 @@ bool TZelCityMap::Download(const std::string& url, const std::string& cacheFile)
 
 void TZelCityMap::OpenFile()
 {
+    const bool findWasOurs = FindPageIsOurs();
     m_document->Open(m_fileName);
     CentrePagesOnContent();
-    m_document->Pages()->SetLayersEditor(m_document->Pages()->LayersEditor());
+    // The layers are read after the editor was first shown each page.
+    HandLayersEditToPages();
     HandViewToPages();
+    RefreshFindPage(findWasOurs);
     update();
 }
 

@@ -128,6 +128,16 @@ QtCanvas::QtCanvas(int32_t width, int32_t height)
     Prepare();
 }
 
+QtCanvas::QtCanvas(QImage image) : m_image(std::move(image))
+{
+    if (!m_image.isNull()) {
+        m_ownPainter = std::make_unique<QPainter>(&m_image);
+        m_painter = m_ownPainter.get();
+        m_size = {m_image.width(), m_image.height()};
+    }
+    Prepare();
+}
+
 QtCanvas::~QtCanvas()
 {
     if (m_ownPainter) m_ownPainter->end();

@@ -32,6 +32,9 @@ public:
     // A surface of its own: a width × height ARGB32 premultiplied picture,
     // black at first.
     QtCanvas(int32_t width, int32_t height);
+    // Draws on `image` with a painter of its own; an image made over someone
+    // else's pixel buffer draws straight into that buffer.
+    explicit QtCanvas(QImage image);
     ~QtCanvas() override;
 
     // The picture of a surface of its own; null for a painter's canvas.
