@@ -87,7 +87,7 @@ void AddStreets(TMapObjects& layer)
         TMapObject& street = AddLine(layer, P(plan.Tops), plan.Width, plan.Color);
         SetNames(street, plan.Name, plan.Name, plan.District);
         SetKey(street, plan.Key);
-        const int32_t size = plan.Width >= 10 ? 12 : 10;
+        const int32_t size = plan.Width >= 10 ? 14 : 11;
         SetCaptionStyle(street, CaptionOffset(street, plan.CaptionAt), size, StreetText, plan.Orientation);
         SetDecimal(*street.Params(), widthId, float(plan.Width));
     }

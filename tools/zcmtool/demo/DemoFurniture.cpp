@@ -177,7 +177,7 @@ void AddLegend(TMapObjects& layer)
 void AddLabels(TMapObjects& layer)
 {
     AddDistrict(layer, {220, 812}, "ЦЕНТРАЛЬНЫЙ РАЙОН", "Центральный район", 22);
-    AddDistrict(layer, {700, 1128}, "ЗАРЕЧЬЕ", "Заречье", 20);
+    AddDistrict(layer, {820, 1128}, "ЗАРЕЧЬЕ", "Заречье", 20);
     struct TText {
         TPoint At;
         std::string_view Text;

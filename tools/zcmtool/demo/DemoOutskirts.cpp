@@ -18,7 +18,8 @@ namespace {
 constexpr int32_t Forest = 0x80C090;
 constexpr int32_t Built = 0xB8C0C8;
 constexpr int32_t Water = Palette::Water;
-constexpr int32_t Road = Palette::Avenue;
+// Country roads stand out from the pale ground even when the page is zoomed out.
+constexpr int32_t Road = 0x3C9CE8;
 
 constexpr TPoint Q(int32_t dx, int32_t dy) { return {-5006 + dx, 5560 + dy}; }
 
