@@ -222,23 +222,25 @@ bool TZelCityMap::Download(const std::string& url, const std::string& cacheFile)
 
 void TZelCityMap::OpenFile()
 {
-    const bool findWasOurs = FindPageIsOurs();
     m_document->Open(m_fileName);
-    CentrePagesOnContent();
-    // The layers are read after the editor was first shown each page.
-    HandLayersEditToPages();
     HandViewToPages();
-    RefreshFindPage(findWasOurs);
+    CentrePagesOnContent();
+    m_document->Pages()->SetLayersEditor(m_document->Pages()->LayersEditor());
     update();
 }
 
 void TZelCityMap::CentrePagesOnContent()
 {
+    // The centre of the content comes to the centre of the view.  (Putting
+    // the view's top-left corner on it, as the component once did, showed
+    // only the south-east quarter of a freshly opened map.)
     TMapPages& pages = *m_document->Pages();
     for (int i = 0; i < pages.Count(); ++i) {
         TMapPage* page = pages.Page(i);
         TBox box = page->GetSize();
-        page->SetViewCoord(box.X + box.Width / 2, box.Y + box.Height / 2);
+        int64_t scale = page->Scale();
+        page->SetViewCoord(int32_t(box.X + box.Width / 2 - (width() / 2) * 100 / scale),
+                           int32_t(box.Y + box.Height / 2 - (height() / 2) * 100 / scale));
     }
 }
 

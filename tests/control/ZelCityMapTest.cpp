@@ -86,7 +86,9 @@ TEST_F(ZelCityMapTest, OpeningCentresEveryPageOnItsContent)
 {
     map.set_FileName(test::WriteTempFile("click.zcm", ClickMapBytes()));
     TBox box = map.CurrentPage()->GetSize();
-    EXPECT_EQ(map.CurrentPage()->GetViewCoord(), (TPoint{box.X + box.Width / 2, box.Y + box.Height / 2}));
+    // 400 x 300 pixels at scale 100: the content's centre is 200, 150 pixels in.
+    EXPECT_EQ(map.CurrentPage()->GetViewCoord(),
+              (TPoint{box.X + box.Width / 2 - 200, box.Y + box.Height / 2 - 150}));
 }
 
 TEST_F(ZelCityMapTest, AFailedOpenKeepsThePreviousMap)

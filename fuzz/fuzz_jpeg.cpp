@@ -1,0 +1,9 @@
+// The Jpeg reader of script bitmaps and picture parameters.
+#include "script/JpegCodec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    kartolo::TBitmap bitmap;
+    kartolo::ReadJpeg(std::span<const uint8_t>(data, size), bitmap);
+    return 0;
+}

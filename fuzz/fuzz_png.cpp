@@ -1,0 +1,9 @@
+// The Png reader of script bitmaps and picture parameters.
+#include "script/PngCodec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    kartolo::TBitmap bitmap;
+    kartolo::ReadPng(std::span<const uint8_t>(data, size), bitmap);
+    return 0;
+}
