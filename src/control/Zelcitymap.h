@@ -21,6 +21,9 @@ namespace kartolo {
 
 class Canvas;
 class TMapComm;
+class TMapFind;
+class TMapLayerInspector;
+class TMapLayersEdit;
 class TMapNavigate;
 class TMapObject;
 class TMapPage;
@@ -88,6 +91,30 @@ public:
     void Navigate();
     // The find dialog's callback: (x, y) comes to the centre of the view.
     void OnFindFocused(int32_t x, int32_t y);
+
+    // Whether the internal layers editor's window is shown.
+    bool get_LayersEdit() const;
+    void set_LayersEdit(bool visible);
+    TMapLayersEdit* InternalLayersEdit() const { return m_layersEdit.get(); }
+    // The editor the pages report to: the attached inspector's, else the internal one.
+    TMapLayersEdit* CurrentLayersEdit() const;
+    // The inspector's editor takes the internal one's place (none gives it
+    // back) and shows the current page.  An inspector that goes first gives
+    // the place back by itself.
+    void SetLayerInspector(TMapLayerInspector* inspector);
+    // The layers editors' notifications: a visibility change repaints first;
+    // both raise OnLayersChange with the editor's active tab.
+    void LayersVisibleChange();
+    void LayersInspectorPageChange();
+
+    // The process-wide find window: whether it is shown; show it for a page
+    // at (x, y) (centred for -1, -1) or for the current page; set its page.
+    bool get_FindDialog() const;
+    void ShowFindDialog(TMapPage* page, int32_t x, int32_t y);
+    void ShowFindDialog();
+    void SetFindPage(TMapPage* page);
+    // This control's own find window; the process-wide one is TMapFind::Instance().
+    TMapFind* OwnFindDialog() const { return m_findDialog.get(); }
     TMapStateSelector* StateSelector() const { return m_stateSelector.get(); }
 
     // Map coordinates of a pixel of the control on the current page.
@@ -111,6 +138,12 @@ protected:
 
 private:
     void NewDocument();
+    void ConnectLayersEdit(TMapLayersEdit& editor);
+    void HandLayersEditToPages();
+    void DetachExternalLayersEdit();
+    // Whether the find window searches a page of this control's document.
+    bool FindPageIsOurs() const;
+    void RefreshFindPage(bool wasOurs);
     void HandViewToPages();
     bool ResolveUrl(std::string& fileName);
     bool Download(const std::string& url, const std::string& cacheFile);
@@ -134,7 +167,11 @@ private:
     bool m_pressed = false;
     bool m_dragged = false;
     int m_progress = 100;
+    std::unique_ptr<TMapLayersEdit> m_layersEdit;
+    TMapLayersEdit* m_externalLayersEdit = nullptr;
+    QMetaObject::Connection m_externalGone;
     std::unique_ptr<TMapStateSelector> m_stateSelector;
+    std::unique_ptr<TMapFind> m_findDialog;
     // The picture of the last page paint, shown by paintEvent.
     QImage m_frame;
     QPoint m_frameAt;
