@@ -68,6 +68,7 @@ void TMapObject::SetColor(int32_t value)
     if (m_type == ObjectSymbolList) ShowOwnSymbol(IndexFromColorWord(value));
     m_color = LowColor(value);
     if (m_type == ObjectSymbolRef && LibrarySymbolList()) ShowLibrarySymbol(IndexFromColorWord(value));
+    BoxChanged();
 }
 
 // An index past the table keeps the symbol shown so far.
@@ -111,6 +112,7 @@ void TMapObject::SetMarkIndex(int32_t value)
     const TMapObject* target = m_library ? m_library->Item(value) : nullptr;
     m_width = target ? target->Width() : 0;
     m_height = target ? target->Height() : 0;
+    BoxChanged();
 }
 
 // ---- bitmap --------------------------------------------------------------
@@ -119,6 +121,7 @@ void TMapObject::SetBitmap(int32_t width, int32_t height, std::vector<uint8_t> b
 {
     m_width = width;
     m_height = height;
+    BoxChanged();
     if (width <= 0 || height <= 0) {
         m_bitmapWords = m_bitmapRows = 0;
         m_bits.clear();
@@ -152,6 +155,7 @@ void TMapObject::RecomputeBox()
     m_y = minY->Y;
     m_width = ClampToInt32(int64_t(maxX->X) - m_x);
     m_height = ClampToInt32(int64_t(maxY->Y) - m_y);
+    BoxChanged();
 }
 
 int TMapObject::AddTop(int32_t x, int32_t y)
@@ -203,6 +207,7 @@ void TMapObject::Move(int32_t dx, int32_t dy)
     if (m_type != ObjectPolyline) {
         m_x = WrapAdd(m_x, dx);
         m_y = WrapAdd(m_y, dy);
+        BoxChanged();
         return;
     }
     for (TPoint& p : m_tops) p = TPoint{WrapAdd(p.X, dx), WrapAdd(p.Y, dy)};
@@ -214,6 +219,7 @@ void TMapObject::SetPosition(int32_t x, int32_t y)
     if (m_type == ObjectPolyline) return;
     m_x = x;
     m_y = y;
+    BoxChanged();
 }
 
 // ---- lengths -------------------------------------------------------------

@@ -65,11 +65,16 @@ public:
     int32_t Y() const { return m_y; }
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
-    void SetX(int32_t value) { m_x = value; }
-    void SetY(int32_t value) { m_y = value; }
-    void SetWidth(int32_t value) { m_width = value; }
-    void SetHeight(int32_t value) { m_height = value; }
+    void SetX(int32_t value) { m_x = value; BoxChanged(); }
+    void SetY(int32_t value) { m_y = value; BoxChanged(); }
+    void SetWidth(int32_t value) { m_width = value; BoxChanged(); }
+    void SetHeight(int32_t value) { m_height = value; BoxChanged(); }
     TBox Box() const { return {m_x, m_y, m_width, m_height}; }
+    // Changes with every change of the box of an object on a page and of the
+    // object list of a page's layer, so that a drawing cache can tell in one
+    // compare whether anything may have moved.
+    static uint64_t GeometryStamp() { return s_geometryStamp; }
+    static void NoteGeometryChange() { ++s_geometryStamp; }
 
     int32_t CaptionX() const { return m_captionX; }
     int32_t CaptionY() const { return m_captionY; }
@@ -167,6 +172,12 @@ public:
     void Write(ByteWriter& out) const;
 
 private:
+    // The library's objects are not drawn by themselves: their changes (the
+    // drawing of every symbol reference makes some) leave the stamp alone.
+    void BoxChanged() const
+    {
+        if (m_page) NoteGeometryChange();
+    }
     void RecomputeBox();
     void ShowLibrarySymbol(int32_t index);
     void ShowOwnSymbol(int32_t index);
@@ -226,6 +237,7 @@ private:
     Ref<TParams> m_descriptors;
     Ref<TObjectParam> m_params;
     TMapPage* m_page;
+    static inline uint64_t s_geometryStamp = 0;
 };
 
 }  // namespace kartolo

@@ -76,6 +76,7 @@ size_t TMapObject::Read(const ByteReader& in, size_t offset)
         }
     }
     m_params->LineUp();
+    BoxChanged();
     return header->End();
 }
 

@@ -69,6 +69,7 @@ int TMapObjects::Add(int32_t type)
 {
     if (!IsValidObjectType(type)) return 0;
     m_objects.push_back(NewObject(type));
+    ListChanged();
     return Count() - 1;
 }
 
@@ -77,6 +78,7 @@ void TMapObjects::Insert(int index, int32_t type)
     if (index < 0 || index > Count() || !IsValidObjectType(type)) return;
     if (m_page) m_page->ObjectInserting(this, index);
     m_objects.insert(m_objects.begin() + index, NewObject(type));
+    ListChanged();
 }
 
 void TMapObjects::Delete(int index)
@@ -84,6 +86,7 @@ void TMapObjects::Delete(int index)
     if (index < 0 || index >= Count()) return;
     if (m_page) m_page->ObjectDeleting(this, index);
     m_objects.erase(m_objects.begin() + index);
+    ListChanged();
 }
 
 void TMapObjects::Clear()
@@ -164,6 +167,7 @@ void TMapObjects::ReadObjects(const ByteReader& payload, size_t pos)
         const auto record = ReadChunkHeader(payload, pos);
         if (!record) break;
         m_objects.push_back(NewObject(ObjectTypeOfTag(record->tag)));
+        ListChanged();
         pos = m_objects.back()->Read(payload, pos);
         if (pos <= record->start) break;
     }

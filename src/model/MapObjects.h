@@ -87,6 +87,10 @@ public:
 
 private:
     Ref<TMapObject> NewObject(int32_t type) const;
+    void ListChanged() const
+    {
+        if (m_page) TMapObject::NoteGeometryChange();
+    }
     void AddReservedObjectParams();
     void AddReservedLayerParams();
     void ReadObjects(const ByteReader& payload, size_t pos);

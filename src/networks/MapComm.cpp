@@ -4,6 +4,7 @@
 
 #include "base/SafeMath.h"
 #include "model/MapMarks.h"
+#include "model/MapObject.h"
 #include "networks/MapCommLevels.h"
 #include "networks/MapComms.h"
 
@@ -86,6 +87,8 @@ int TMapComm::IndexOfNode(const TMapCommNode* node) const
 
 void TMapComm::RecomputeBox()
 {
+    // Drawing caches compare this stamp to know whether a box may have moved.
+    TMapObject::NoteGeometryChange();
     if (m_nodes.empty()) {
         m_left = m_top = m_hSize = m_vSize = 0;
         return;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/Chunk.h"
+#include "model/MapObject.h"
 #include "model/MapObjects.h"
 #include "networks/MapCommLevels.h"
 #include "networks/MapCommTags.h"
@@ -26,6 +27,7 @@ void TMapComms::ReleaseObjects()
 {
     for (const auto& object : m_objects) object->Detach();
     m_objects.clear();
+    TMapObject::NoteGeometryChange();
 }
 
 int TMapComms::LevelIndex() const { return m_levels ? m_levels->IndexOf(this) : -1; }
@@ -51,6 +53,7 @@ void TMapComms::LinksChanged(int index, LinkChange change) const
 int TMapComms::Add()
 {
     m_objects.push_back(MakeRef<TMapComm>(this));
+    TMapObject::NoteGeometryChange();
     return Count() - 1;
 }
 
@@ -59,6 +62,7 @@ void TMapComms::Insert(int index)
     if (index < 0 || index > Count()) return;
     LinksChanged(index, LinkChange::Inserted);
     m_objects.insert(m_objects.begin() + index, MakeRef<TMapComm>(this));
+    TMapObject::NoteGeometryChange();
 }
 
 void TMapComms::Delete(int index)
@@ -67,6 +71,7 @@ void TMapComms::Delete(int index)
     LinksChanged(index, LinkChange::Deleted);
     m_objects[size_t(index)]->Detach();
     m_objects.erase(m_objects.begin() + index);
+    TMapObject::NoteGeometryChange();
 }
 
 void TMapComms::LineUpLevelParams()

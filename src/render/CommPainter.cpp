@@ -1,5 +1,6 @@
 #include "render/CommPainter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -37,9 +38,10 @@ TPoint ScreenPoint(const TMapCommNode& node, const TCommView& v)
     return {MapToPx(v.S, node.X(), v.Ox), MapToPx(v.S, node.Y(), v.Oy)};
 }
 
+// The pen is selected only when there is a marker to draw: most lines have none.
 void DrawMarkers(const TMapComm& o, Canvas& canvas, const std::vector<TPoint>& points)
 {
-    canvas.SetPen(TPen::Solid(1, o.Color()));
+    bool penSet = false;
     for (int i = 0; i < o.NodesCount(); ++i) {
         const TMapCommNode& node = *o.Node(i);
         const bool active = node.Has(CommNodeFlag::Active);
@@ -47,6 +49,10 @@ void DrawMarkers(const TMapComm& o, Canvas& canvas, const std::vector<TPoint>& p
         if (node.Has(CommNodeFlag::Source)) color = active ? SourceActiveColor : SourcePassiveColor;
         else if (node.Has(CommNodeFlag::Bound) && node.LayerIndex() == -1) color = active ? BoundActiveColor : BoundPassiveColor;
         else continue;
+        if (!penSet) {
+            canvas.SetPen(TPen::Solid(1, o.Color()));
+            penSet = true;
+        }
         canvas.SetBrush(TBrush::Solid(color));
         const TPoint p = points[size_t(i)];
         canvas.DrawEllipse(p.X - NodeMarkerRadius, p.Y - NodeMarkerRadius, p.X + NodeMarkerRadius,
@@ -90,7 +96,7 @@ TSegment ReferenceSegment(const TMapComm& o, const TCommView& v, const std::vect
 
 void DrawCaption(const TMapComm& o, Canvas& canvas, const TCommView& v, const std::vector<TPoint>& points)
 {
-    const std::string text = o.Params() ? o.Params()->GetText(CommObjectParam::Caption) : std::string();
+    const std::string text = ParamText(o.Params(), CommObjectParam::Caption);
     if (text.empty()) return;
     canvas.SetBackgroundMode(BackgroundMode::Transparent);
     const TSegment seg = ReferenceSegment(o, v, points);

@@ -171,7 +171,7 @@ void DrawSymbolList(const TMapObject& o, Canvas& canvas, const TView& v)
 
 void DrawObjectCaption(const TMapObject& o, Canvas& canvas, const TView& v)
 {
-    const std::string text = o.Params() ? o.Params()->GetText(MapObjectParam::Caption) : std::string();
+    const std::string text = ParamText(o.Params(), MapObjectParam::Caption);
     if (text.empty()) return;
     canvas.SetBackgroundMode(BackgroundMode::Transparent);
     int32_t x = 0, y = 0, cell = 0;

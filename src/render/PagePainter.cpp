@@ -21,6 +21,36 @@ namespace {
 
 constexpr TColor White = 0xFFFFFF;
 
+// Drawing a big view is bound by memory: every object, its vertices and its
+// parameter values sit in blocks of their own.  Fetching them a few objects
+// ahead, one level of indirection per step, lets the loads overlap the
+// drawing instead of stalling it.
+constexpr size_t ObjectAhead = 12, DataAhead = 8, ValuesAhead = 4;
+
+void Prefetch(const void* p, size_t bytes)
+{
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
+}
+
+void DrawCandidates(const TMapObjects& layer, const std::vector<int32_t>& candidates, Canvas& canvas, int32_t ox,
+                    int32_t oy, double d, int32_t w, int32_t h)
+{
+    const size_t n = candidates.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + ObjectAhead < n) Prefetch(layer.Item(candidates[k + ObjectAhead]), sizeof(TMapObject));
+        if (k + DataAhead < n) {
+            const TMapObject* ahead = layer.Item(candidates[k + DataAhead]);
+            if (!ahead->Tops().empty()) __builtin_prefetch(ahead->Tops().data());
+            __builtin_prefetch(ahead->Params());
+        }
+        if (k + ValuesAhead < n) {
+            const TObjectParam* params = layer.Item(candidates[k + ValuesAhead])->Params();
+            if (params && params->Count() > 0) Prefetch(params->ValueAt(0), 2 * sizeof(TParamValue));
+        }
+        DrawObject(*layer.Item(candidates[k]), canvas, ox, oy, d, w, h);
+    }
+}
+
 // The side below which an object cannot reach 2 pixels at scale d (the
 // index may leave such objects out; the size test would skip them anyway).
 int64_t MinVisibleSide(double d)
@@ -44,7 +74,7 @@ void DrawLayers(const TMapPage& page, Canvas& canvas, int32_t ox, int32_t oy, do
             continue;
         }
         cache->LayerCandidates(*layer, query, candidates);
-        for (int32_t i : candidates) DrawObject(*layer->Item(i), canvas, ox, oy, d, w, h);
+        DrawCandidates(*layer, candidates, canvas, ox, oy, d, w, h);
     }
 }
 

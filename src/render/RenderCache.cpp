@@ -33,8 +33,13 @@ void TRenderCache::Candidates(const void* key, size_t count, Boxes boxOf, const 
     }
     Entry& entry = m_entries[key];
     entry.LastPass = m_pass;
+    const uint64_t stamp = TMapObject::GeometryStamp();
     bool same = entry.Boxes.size() == count;
-    for (size_t i = 0; same && i < count; ++i) same = entry.Boxes[i] == boxOf(int(i));
+    if (same && entry.Stamp != stamp) {
+        ++m_checks;
+        for (size_t i = 0; same && i < count; ++i) same = entry.Boxes[i] == boxOf(int(i));
+    }
+    entry.Stamp = stamp;
     if (!same) {
         entry.Boxes.resize(count);
         for (size_t i = 0; i < count; ++i) entry.Boxes[i] = boxOf(int(i));

@@ -2,10 +2,11 @@
 // The spatial indexes of the layers and network levels that have been drawn,
 // kept between paints so that a paint costs what is on screen.
 //
-// An index is a cache: before each use it is checked against the boxes of
-// its list (count and every box, a linear pass over plain integers) and
-// rebuilt when anything moved, so no model change can make a paint miss an
-// object.  Entries of lists not drawn for a while are dropped.
+// An index is a cache.  While the model's geometry stamp is what it was at
+// the last use, nothing can have moved and the index is used as it is;
+// otherwise it is checked against the boxes of its list (count and every
+// box) and rebuilt when anything differs, so no model change can make a
+// paint miss an object.  Entries of lists not drawn for a while are dropped.
 
 #include <cstdint>
 #include <unordered_map>
@@ -40,14 +41,17 @@ public:
 
     void Clear() { m_entries.clear(); }
     size_t Size() const { return m_entries.size(); }
-    // How many indexes were built, for tests of the validation.
+    // How many indexes were built and how many were checked box by box,
+    // for tests of the validation.
     uint64_t Builds() const { return m_builds; }
+    uint64_t Checks() const { return m_checks; }
 
 private:
     struct Entry {
         std::vector<TBox> Boxes;
         TSpatialIndex Index;
         uint64_t LastPass = 0;
+        uint64_t Stamp = 0;
     };
 
     // Lists this short are cheaper to walk than to index.
@@ -60,6 +64,7 @@ private:
     std::unordered_map<const void*, Entry> m_entries;
     uint64_t m_pass = 0;
     uint64_t m_builds = 0;
+    uint64_t m_checks = 0;
 };
 
 }  // namespace kartolo

@@ -35,6 +35,7 @@ void TSpatialIndex::Build(std::span<const TBox> boxes)
     for (size_t g = 0; g < members.size(); ++g) {
         if (members[g].empty()) continue;
         Group& group = m_groups.emplace_back();
+        group.MinSide = g == 0 ? 0 : int64_t(1) << g;
         group.MaxSide = (int64_t(1) << (g + 1)) - 1;
         BuildGroup(group, boxes, members[g]);
     }
@@ -61,12 +62,18 @@ void TSpatialIndex::BuildGroup(Group& group, std::span<const TBox> boxes, const 
     for (int32_t i : members) ++group.Start[cellOf(boxes[size_t(i)]) + 1];
     for (size_t c = 1; c < group.Start.size(); ++c) group.Start[c] += group.Start[c - 1];
     group.Items.resize(members.size());
+    group.Sides.resize(members.size());
     std::vector<int32_t> fill(group.Start.begin(), group.Start.end() - 1);
-    for (int32_t i : members) group.Items[size_t(fill[cellOf(boxes[size_t(i)])]++)] = i;
+    for (int32_t i : members) {
+        const TBox& b = boxes[size_t(i)];
+        const size_t at = size_t(fill[cellOf(b)]++);
+        group.Items[at] = i;
+        group.Sides[at] = std::max(b.Width, b.Height);
+    }
 }
 
 void TSpatialIndex::QueryGroup(const Group& group, int64_t left, int64_t top, int64_t right, int64_t bottom,
-                               std::vector<int32_t>& out) const
+                               int64_t minSide, std::vector<int32_t>& out) const
 {
     // A box meets the query only when its corner lies at most MaxSide to
     // the left of (or above) the query.
@@ -77,9 +84,13 @@ void TSpatialIndex::QueryGroup(const Group& group, int64_t left, int64_t top, in
     if (ix0 > ix1 || iy0 > iy1) return;
     for (int64_t iy = iy0; iy <= iy1; ++iy) {
         const size_t row = size_t(iy * group.Nx);
-        const auto begin = group.Items.begin() + group.Start[row + size_t(ix0)];
-        const auto end = group.Items.begin() + group.Start[row + size_t(ix1) + 1];
-        out.insert(out.end(), begin, end);
+        const size_t begin = size_t(group.Start[row + size_t(ix0)]), end = size_t(group.Start[row + size_t(ix1) + 1]);
+        if (minSide <= group.MinSide) {
+            out.insert(out.end(), group.Items.begin() + ptrdiff_t(begin), group.Items.begin() + ptrdiff_t(end));
+            continue;
+        }
+        for (size_t k = begin; k < end; ++k)
+            if (group.Sides[k] >= minSide) out.push_back(group.Items[k]);
     }
 }
 
@@ -108,7 +119,7 @@ void TSpatialIndex::Query(int64_t left, int64_t top, int64_t right, int64_t bott
     out.insert(out.end(), m_always.begin(), m_always.end());
     if (left <= right && top <= bottom) {
         for (const Group& group : m_groups)
-            if (group.MaxSide >= minSide) QueryGroup(group, left, top, right, bottom, out);
+            if (group.MaxSide >= minSide) QueryGroup(group, left, top, right, bottom, minSide, out);
     }
     PutInOrder(out, from);
 }

@@ -32,17 +32,22 @@ public:
 
 private:
     struct Group {
+        // The larger sides of the group's boxes lie from MinSide to MaxSide.
+        int64_t MinSide = 0;
         int64_t MaxSide = 0;
         int64_t X0 = 0, Y0 = 0, Cell = 1;
         int64_t Nx = 1, Ny = 1;
         // Cell c holds Items[Start[c] .. Start[c + 1]), ascending.
         std::vector<int32_t> Start;
         std::vector<int32_t> Items;
+        // The larger side of each item, so that a query with a minimum side
+        // passes over small boxes without looking at their objects.
+        std::vector<int32_t> Sides;
     };
 
     static int GroupOf(const TBox& box);
     void BuildGroup(Group& group, std::span<const TBox> boxes, const std::vector<int32_t>& members);
-    void QueryGroup(const Group& group, int64_t left, int64_t top, int64_t right, int64_t bottom,
+    void QueryGroup(const Group& group, int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t minSide,
                     std::vector<int32_t>& out) const;
     void PutInOrder(std::vector<int32_t>& out, size_t from) const;
 

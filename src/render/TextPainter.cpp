@@ -1,6 +1,7 @@
 #include "render/TextPainter.h"
 
 #include "base/Cp1251.h"
+#include "model/ObjectParam.h"
 
 namespace kartolo {
 
@@ -12,6 +13,14 @@ void DrawCaptionText(Canvas& canvas, int32_t x, int32_t y, int32_t orientation, 
     canvas.SetTextColor(textColor);
     canvas.SetBackgroundColor(backgroundColor);
     canvas.DrawText(x, y, Cp1251::ToUtf8(cp1251));
+}
+
+std::string ParamText(const TObjectParam* params, int32_t id)
+{
+    const TParamValue* value = params ? params->FindValue(id) : nullptr;
+    if (!value) return {};
+    if (value->type == ParamString && (value->bytes.empty() || value->bytes[0] == '\0')) return {};
+    return params->GetText(id);
 }
 
 TSize MeasureCaptionText(Canvas& canvas, int32_t cellHeight, std::string_view cp1251)

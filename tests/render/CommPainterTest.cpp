@@ -99,8 +99,7 @@ TEST(CommLine, SolidPenOrAChainOfTheFillSymbolWhenItIsTallerThanFourPixels)
     TMapComm* line = f.Line(0, {{0, 10}, {60, 10}});
     line->SetColor(0x00FF00);
     line->SetWidth(3);
-    EXPECT_EQ(DrawLevels(f, 100), (std::vector<std::string>{"SetPen(Solid,3,0x00FF00)", "Polyline((0,10),(60,10))",
-                                                             "SetPen(Solid,1,0x00FF00)"}));
+    EXPECT_EQ(DrawLevels(f, 100), (std::vector<std::string>{"SetPen(Solid,3,0x00FF00)", "Polyline((0,10),(60,10))"}));
     line->SetFillMarkIndex(f.RectangleSymbol(0, 0, 10, 4));  // 4 high
     EXPECT_EQ(DrawLevels(f, 100)[1], "Polyline((0,10),(60,10))");
     const std::vector<std::string> chained = DrawLevels(f, 150);

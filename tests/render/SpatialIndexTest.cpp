@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <set>
 
@@ -149,7 +150,7 @@ TEST(SpatialIndex, IndexedPaintsMakeExactlyTheCallsOfUnindexedOnes)
         EXPECT_EQ(Paint(*map.page, v.ox, v.oy, v.scale, &cache), plain) << v.ox << ',' << v.oy << " at " << v.scale;
         drawn += plain.size();
     }
-    EXPECT_GT(drawn, 2000u);
+    EXPECT_GT(drawn, 1500u);
     EXPECT_EQ(cache.Builds(), 4u);  // three layers and one level, built once
 }
 
@@ -169,6 +170,74 @@ TEST(SpatialIndex, EditsBetweenPaintsAreSeenByTheCache)
     EXPECT_NE(plain, before);
     EXPECT_EQ(Paint(*map.page, 500, 500, 200, &cache), plain);
     EXPECT_EQ(cache.Builds(), builds + 2);  // the edited layer and the level
+}
+
+TEST(SpatialIndex, UnchangedModelIsNotCheckedBoxByBox)
+{
+    RandomMap map;
+    TRenderCache cache;
+    Paint(*map.page, 0, 0, 100, &cache);
+    const uint64_t checks = cache.Checks();
+    Paint(*map.page, 300, 0, 50, &cache);
+    EXPECT_EQ(cache.Checks(), checks);
+    map.page->Layer(2)->Item(0)->SetY(5);
+    Paint(*map.page, 300, 0, 50, &cache);
+    EXPECT_EQ(cache.Checks(), checks + 4);
+    EXPECT_EQ(cache.Builds(), 5u);  // only the edited layer is built again
+}
+
+// The cache relies on the stamp moving with every change of a box or of a
+// list; changes of the symbol library (which drawing itself makes) leave it.
+TEST(SpatialIndex, GeometryStampMovesWithEveryBoxAndListChange)
+{
+    RenderMap map;
+    const int list = map.LibrarySymbolList({{6, 4}, {9, 9}});
+    TMapObject* line = map.Polyline({{0, 0}, {5, 5}}, 1, 0);
+    TMapObject* bitmap = map.Bitmap(0, 0, 4, 4, 0);
+    TMapObject* ref = map.Add(ObjectSymbolRef);
+    TMapObject* own = map.Add(ObjectSymbolList);
+    own->PictList()->Item(own->PictList()->Add());
+    test::CommFixture net;
+    TMapComm* comm = net.Line(0, {{0, 0}, {9, 9}});
+    const int symbol = net.RectangleSymbol(0, 0, 3, 3);
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    } changes[] = {
+        {"SetX", [&] { bitmap->SetX(1); }},
+        {"SetY", [&] { bitmap->SetY(1); }},
+        {"SetWidth", [&] { bitmap->SetWidth(9); }},
+        {"SetHeight", [&] { bitmap->SetHeight(9); }},
+        {"SetPosition", [&] { bitmap->SetPosition(3, 3); }},
+        {"Move", [&] { bitmap->Move(1, 1); }},
+        {"SetBitmap", [&] { bitmap->SetBitmap(8, 8, {}); }},
+        {"AddTop", [&] { line->AddTop(9, 9); }},
+        {"SetTopCoord", [&] { line->SetTopCoord(0, -4, 0); }},
+        {"DeleteTop", [&] { line->DeleteTop(2); }},
+        {"Move polyline", [&] { line->Move(1, 1); }},
+        {"SetMarkIndex", [&] { ref->SetMarkIndex(list); }},
+        {"SetColor reference", [&] { ref->SetColor(0x01000000); }},
+        {"SetColor list", [&] { own->SetColor(0); }},
+        {"Add", [&] { map.layer->Add(ObjectBitmap); }},
+        {"Insert", [&] { map.layer->Insert(0, ObjectBitmap); }},
+        {"Delete", [&] { map.layer->Delete(0); }},
+        {"AddNode", [&] { comm->AddNode(20, 20); }},
+        {"DeleteNode", [&] { comm->DeleteNode(0); }},
+        {"comm SetMarkIndex", [&] { comm->SetMarkIndex(symbol); }},
+        {"level Add", [&] { net.Level(0)->Add(); }},
+        {"level Delete", [&] { net.Level(0)->Delete(0); }},
+    };
+    for (const Change& c : changes) {
+        const uint64_t before = TMapObject::GeometryStamp();
+        c.apply();
+        EXPECT_NE(TMapObject::GeometryStamp(), before) << c.name;
+    }
+    TMapObject* library = map.doc->MapMarks()->Item(list);
+    const uint64_t before = TMapObject::GeometryStamp();
+    library->SetColor(0x01000000);
+    library->SetWidth(3);
+    library->SetConstSize(true);
+    EXPECT_EQ(TMapObject::GeometryStamp(), before);
 }
 
 TEST(SpatialIndex, ListsNotDrawnForManyPaintsAreForgotten)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace kartolo::zcmtool {
@@ -49,5 +50,22 @@ struct MakeDemoRequest {
     std::string libraryPath;
 };
 int MakeDemo(const MakeDemoRequest& request, std::ostream& out, std::ostream& err);
+
+// A page painted as the map view paints it, into a PNG file.  Without
+// --origin or --centre the page's own view origin is kept.
+struct RenderRequest {
+    std::string mapPath;
+    int page = 0;
+    std::optional<int32_t> scale;
+    std::string origin;  // "X,Y"
+    bool centre = false;
+    std::string size = "1024x768";
+    std::optional<int32_t> grid;
+    std::string labels;  // "metre", "degree", "none"; empty keeps the page's
+    bool compass = false;
+    bool buildModel = false;
+    std::string output;
+};
+int Render(const RenderRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace kartolo::zcmtool

@@ -66,6 +66,24 @@ int main(int argc, char** argv)
     makeDemo->add_option("--network-symbols", demoRequest.networkSymbolsPath, "also write the network symbols (.mrk)");
     makeDemo->add_option("--library", demoRequest.libraryPath, "also write the map symbol library (.mrk)");
 
+#ifdef ZCMTOOL_RENDER
+    RenderRequest render;
+    auto* renderCommand = app.add_subcommand("render", "paint a page as the map view does, into a PNG file");
+    renderCommand->add_option("MAP", render.mapPath, "the .zcm file")->required();
+    renderCommand->add_option("--page", render.page, "page index, from 0")->capture_default_str();
+    renderCommand->add_option("--scale", render.scale, "scale in percent (default: the page's)");
+    auto* originOption = renderCommand->add_option("--origin", render.origin, "view origin X,Y in map units");
+    renderCommand->add_flag("--centre", render.centre, "centre the page's content box, as on opening")
+        ->excludes(originOption);
+    renderCommand->add_option("--size", render.size, "picture size WxH in pixels")->capture_default_str();
+    renderCommand->add_option("--grid", render.grid, "grid step in map units, 0 for none (default: the page's)");
+    renderCommand->add_option("--labels", render.labels, "grid labels")
+        ->check(CLI::IsMember({"metre", "degree", "none"}));
+    renderCommand->add_flag("--compass", render.compass, "draw the compass rose");
+    renderCommand->add_flag("--build-model", render.buildModel, "switch the network activity model on first");
+    renderCommand->add_option("-o,--output", render.output, "the PNG file to write")->required();
+#endif
+
     CLI11_PARSE(app, argc, argv);
 
     try {
@@ -74,6 +92,9 @@ int main(int argc, char** argv)
         if (geoCommand->parsed()) return Geo(geo, std::cout, std::cerr);
         if (routeCommand->parsed()) return Route(route, std::cout, std::cerr);
         if (makeDemo->parsed()) return MakeDemo(demoRequest, std::cout, std::cerr);
+#ifdef ZCMTOOL_RENDER
+        if (renderCommand->parsed()) return Render(render, std::cout, std::cerr);
+#endif
     } catch (const std::exception& e) {
         std::cerr << "zcmtool: " << e.what() << '\n';
         return 1;

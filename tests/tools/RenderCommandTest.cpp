@@ -1,0 +1,119 @@
+// zcmtool render: the picture file and the command's errors.
+
+#ifdef ZCMTOOL_RENDER
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <sstream>
+
+#include "Commands.h"
+#include "model/MapDocument.h"
+#include "model/MapFileWriter.h"
+#include "model/MapObject.h"
+#include "model/MapObjects.h"
+#include "model/MapPage.h"
+#include "model/MapPages.h"
+#include "support/CapturedMessages.h"
+#include "support/MapFixtures.h"
+
+namespace kartolo {
+namespace {
+
+// One page (grey, as every page read from a file) with a red 10 × 10 bitmap at (10, 10).
+std::string SmallMap()
+{
+    Ref<TMapDocument> doc = MakeRef<TMapDocument>();
+    TMapPage* page = doc->Pages()->Page(doc->Pages()->Add());
+    TMapObjects* layer = page->Layer(page->AddLayer());
+    TMapObject* o = layer->Item(layer->Add(ObjectBitmap));
+    o->SetBitmap(10, 10, std::vector<uint8_t>(40, 0xFF));
+    o->SetPosition(10, 10);
+    o->SetColor(0x0000FF);
+    return test::WriteTempFile("render.zcm", WriteMapFile(*doc, 4));
+}
+
+QRgb Pixel(const std::string& path, int x, int y) { return QImage(QString::fromStdString(path)).pixel(x, y); }
+
+struct RenderRun {
+    int status = -1;
+    std::string out, err;
+};
+
+RenderRun RunRender(zcmtool::RenderRequest request)
+{
+    std::ostringstream out, err;
+    RenderRun run;
+    run.status = zcmtool::Render(request, out, err);
+    run.out = out.str(), run.err = err.str();
+    return run;
+}
+
+zcmtool::RenderRequest Request(const std::string& map, const std::string& output)
+{
+    zcmtool::RenderRequest request;
+    request.mapPath = map;
+    request.output = output;
+    request.size = "40x30";
+    request.grid = 0;
+    return request;
+}
+
+TEST(RenderCommand, PaintsThePageIntoAPngOfTheGivenSize)
+{
+    const std::string map = SmallMap(), png = testing::TempDir() + "render.png";
+    RenderRun run = RunRender(Request(map, png));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(QImage(QString::fromStdString(png)).size(), QSize(40, 30));
+    EXPECT_EQ(Pixel(png, 0, 0), qRgb(127, 127, 127));
+    EXPECT_EQ(Pixel(png, 15, 15), qRgb(255, 0, 0));
+
+    zcmtool::RenderRequest moved = Request(map, png);
+    moved.origin = "5,5";
+    moved.scale = 200;
+    ASSERT_EQ(RunRender(moved).status, 0);
+    EXPECT_EQ(Pixel(png, 9, 9), qRgb(127, 127, 127));
+    EXPECT_EQ(Pixel(png, 10, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(Pixel(png, 29, 29), qRgb(255, 0, 0));
+
+    // The content box (10, 10, 10, 10) has its centre at (15, 15).
+    zcmtool::RenderRequest centred = Request(map, png);
+    centred.centre = true;
+    run = RunRender(centred);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("origin 15,15"), std::string::npos) << run.out;
+    EXPECT_EQ(Pixel(png, 4, 4), qRgb(255, 0, 0));
+    EXPECT_EQ(Pixel(png, 5, 5), qRgb(127, 127, 127));
+}
+
+TEST(RenderCommand, BadRequestsFailWithAMessage)
+{
+    test::CapturedMessages messages;
+    const std::string map = SmallMap(), png = testing::TempDir() + "bad.png";
+    struct Case {
+        void (*change)(zcmtool::RenderRequest&);
+        const char* message;
+    } cases[] = {
+        {[](zcmtool::RenderRequest& r) { r.page = 3; }, "the map has no page 3 (it has 1)"},
+        {[](zcmtool::RenderRequest& r) { r.size = "0x10"; }, "--size"},
+        {[](zcmtool::RenderRequest& r) { r.size = "64"; }, "--size"},
+        {[](zcmtool::RenderRequest& r) { r.origin = "a,b"; }, "--origin"},
+        {[](zcmtool::RenderRequest& r) { r.scale = -5; }, "--scale"},
+        {[](zcmtool::RenderRequest& r) { r.output = "/nonexistent-folder/x.png"; }, "cannot write"},
+    };
+    for (const Case& c : cases) {
+        zcmtool::RenderRequest request = Request(map, png);
+        c.change(request);
+        const RenderRun run = RunRender(request);
+        EXPECT_NE(run.status, 0) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    const RenderRun missing = RunRender(Request(testing::TempDir() + "no-such-map.zcm", png));
+    EXPECT_NE(missing.status, 0);
+    EXPECT_EQ(messages.texts.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kartolo
+
+#endif
