@@ -4,6 +4,7 @@
 // truncated; double keeps every product of a float scale and a 32-bit value
 // exact enough that the truncation falls on the same pixel.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -22,14 +23,14 @@ inline int32_t RoundHalfAway(double v) { return TruncToInt32(std::round(v)); }
 
 // The view extent in map units: trunc(pixels × 100 ÷ d).
 // A zero scale gives an unbounded extent (and objects then fail the size
-// test); the result is clamped rather than undefined.
+// test); the result is clamped to ±2^62, far beyond any map, so that adding
+// an origin to it cannot overflow.
 inline int64_t ViewUnits(int32_t pixels, double d)
 {
+    constexpr double Limit = 4611686018427387904.0;  // 2^62
     const double units = std::trunc(double(pixels) * 100.0 / d);
     if (std::isnan(units)) return 0;
-    if (units >= 9.0e18) return INT64_MAX;
-    if (units <= -9.0e18) return INT64_MIN;
-    return int64_t(units);
+    return int64_t(std::clamp(units, -Limit, Limit));
 }
 
 }  // namespace kartolo

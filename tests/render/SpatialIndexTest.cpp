@@ -253,3 +253,38 @@ TEST(SpatialIndex, ListsNotDrawnForManyPaintsAreForgotten)
 
 }  // namespace
 }  // namespace kartolo
+
+namespace kartolo {
+namespace {
+
+// Values only a damaged file or a script makes: coordinates at the ends of
+// the 32-bit range, negative and huge sizes, at scales from 1 to 100 000.
+TEST(SpatialIndex, ExtremeObjectsDrawTheSameWithAndWithoutIndexes)
+{
+    RenderMap map;
+    const int list = map.LibrarySymbolList({{6, 4}});
+    const int32_t far = INT32_MAX, near = INT32_MIN;
+    for (int i = 0; i < 80; ++i) {  // enough for the layer to be indexed
+        map.Bitmap(i * 10, 0, 5, 5, 0xFF);
+        TMapObject* line = map.Polyline({{near, 0}, {far, 0}, {far, far}, {0, near}}, uint8_t(i % 3), 0xFF00);
+        line->SetMarkIndex(i % 2 ? list : -1);
+        TMapObject* odd = map.Bitmap(far - 3, near + 3, -50, 1 << 30, 0xFF);
+        odd->SetCaptionSize(65535);
+        odd->Params()->SetText(MapObjectParam::Caption, "x");
+        TMapObject* ref = map.Add(ObjectSymbolRef);
+        ref->SetMarkIndex(list);
+        ref->SetPosition(far, far);
+        ref->SetConstSize(i % 2 == 0);
+    }
+    for (int32_t scale : {1, 7, 100, 5000, 100000}) {
+        for (TPoint origin : {TPoint{0, 0}, TPoint{far - 100, near}, TPoint{near, far - 10}}) {
+            TRenderCache cache;
+            EXPECT_EQ(Paint(*map.page, origin.X, origin.Y, scale, &cache),
+                      Paint(*map.page, origin.X, origin.Y, scale, nullptr))
+                << origin.X << ',' << origin.Y << " at " << scale;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kartolo
