@@ -1,0 +1,20 @@
+#pragma once
+// The pictures of the tool buttons and the program's logo, drawn in code so
+// that the viewer ships no image files of its own beyond the desktop icon.
+
+#include <QIcon>
+#include <QImage>
+
+namespace kartolo::Glyphs {
+
+QIcon Open();
+QIcon ActualSize();
+QIcon ZoomOut();
+QIcon ZoomIn();
+QIcon Grid();
+QIcon Compass();
+
+// The logo of the About box: LogoWidth × LogoHeight pixels.
+QImage Logotip();
+
+}  // namespace kartolo::Glyphs

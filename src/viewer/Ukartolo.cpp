@@ -1,0 +1,439 @@
+#include "viewer/Ukartolo.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "base/Cp1251.h"
+#include "editors/Mapnavigate.h"
+#include "model/MapPages.h"
+#include "render/Compass.h"
+#include "viewer/AboutDialog.h"
+#include "viewer/ControlBar.h"
+#include "viewer/MainMenu.h"
+#include "viewer/core/CursorText.h"
+#include "viewer/core/StartupSwitches.h"
+#include "viewer/core/ViewerLayers.h"
+
+namespace kartolo {
+namespace {
+
+constexpr int StatusPanelWidths[3] = {200, 100, 50};
+
+std::string NativeName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The local ".zcm" file a drag carries, or empty text.
+QString DroppedMap(const QMimeData* data)
+{
+    if (!data || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) continue;
+        QString path = url.toLocalFile();
+        if (IsMapArgument(NativeName(path))) return path;
+    }
+    return {};
+}
+
+}  // namespace
+
+TMap::TMap(std::vector<std::string> arguments, std::string executableFolder, QWidget* parent)
+    : QMainWindow(parent), m_arguments(std::move(arguments)), m_executableFolder(std::move(executableFolder))
+{
+    setObjectName("Map");
+    setWindowTitle("Map");
+    setMinimumSize(536, 365);
+    resize(1000, 700);
+    setAcceptDrops(true);
+
+    MainMenu1 = new TMainMenu(*menuBar(), *this);
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    ControlBar1 = new TControlBar(client);
+    layout->addWidget(ControlBar1);
+    ZCMMap = new TZelCityMap(client);
+    ZCMMap->setObjectName("ZCMMap");
+    layout->addWidget(ZCMMap, 1);
+    setCentralWidget(client);
+    BuildStatusBar();
+
+    ZCMMap->HTTPCaching = true;
+    ZCMMap->CommStateSelector = true;
+    ZCMMap->OnMapMouseMove = [this](TZelCityMap* s, TShiftState shift, int32_t x, int32_t y) {
+        ZCMMapMouseMove(s, shift, x, y);
+    };
+    ZCMMap->OnMapMouseDown = [this](TZelCityMap* s, TMouseButton b, TShiftState shift, int32_t x, int32_t y) {
+        ZCMMapMouseDown(s, b, shift, x, y);
+    };
+    ZCMMap->OnMapMouseUp = [this](TZelCityMap* s, TMouseButton b, TShiftState shift, int32_t x, int32_t y) {
+        ZCMMapMouseUp(s, b, shift, x, y);
+    };
+    ZCMMap->OnMapPaint = [this](TZelCityMap* s, Canvas& canvas, TMapPage* page, TMapRect r) {
+        ZCMMapPaint(s, canvas, page, r);
+    };
+    ZCMMap->OnMapObjectClick = [this](TZelCityMap* s, TMouseButton b, TShiftState shift, TMapObject* o) {
+        ZCMMapObjectClick(s, b, shift, o);
+    };
+    ZCMMap->installEventFilter(this);
+
+    m_dialogs.set_Button1("Ok");
+    m_dialogs.set_Button2("Cancel");
+    m_dialogs.set_FonColor(int32_t(0x8000000Fu));
+
+    ConnectControls();
+    FormCreate();
+}
+
+TMap::~TMap()
+{
+    // The navigators are the control bar's; detach them before either goes.
+    ZCMMap->set_XNavigator(nullptr);
+    ZCMMap->set_YNavigator(nullptr);
+}
+
+void TMap::BuildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar1");
+    bar->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        m_statusPanels[i] = new QLabel(bar);
+        m_statusPanels[i]->setObjectName(QString("StatusPanel%1").arg(i));
+        m_statusPanels[i]->setMinimumWidth(StatusPanelWidths[i]);
+        m_statusPanels[i]->setFrameShape(QFrame::StyledPanel);
+        bar->addWidget(m_statusPanels[i]);
+    }
+}
+
+void TMap::ConnectControls()
+{
+    TControlBar& bar = *ControlBar1;
+    connect(bar.SpeedButton1, &QToolButton::clicked, this, &TMap::SpeedButton1Click);
+    connect(bar.SpeedButton4, &QToolButton::clicked, this, &TMap::SpeedButton4Click);
+    connect(bar.SpeedButton5, &QToolButton::clicked, this, &TMap::SpeedButton5Click);
+    connect(bar.SpeedButton6, &QToolButton::clicked, this, &TMap::SpeedButton6Click);
+    connect(bar.ScaleBox, &QComboBox::activated, this, &TMap::ScaleBoxSelect);
+    connect(bar.SpeedButton15, &QToolButton::clicked, this, &TMap::SpeedButton15Click);
+    connect(bar.SpeedButton8, &QToolButton::clicked, this, &TMap::SpeedButton8Click);
+
+    TMainMenu& menu = *MainMenu1;
+    connect(menu.N2, &QAction::triggered, this, &TMap::SpeedButton1Click);
+    connect(menu.N3, &QAction::triggered, this, &TMap::N3Click);
+    connect(menu.N20, &QAction::triggered, this, &TMap::N20Click);
+    connect(menu.N5, &QAction::triggered, this, &TMap::N5Click);
+    connect(menu.N17, &QAction::triggered, this, &TMap::N17Click);
+    connect(menu.N16, &QAction::triggered, this, &TMap::N16Click);
+    connect(menu.N18, &QAction::triggered, this, &TMap::N18Click);
+    connect(menu.N13, &QAction::triggered, this, &TMap::N13Click);
+    connect(menu.N10, &QAction::triggered, this, &TMap::N10Click);
+    connect(menu.N11, &QAction::triggered, this, &TMap::N11Click);
+    connect(menu.N7, &QAction::triggered, this, &TMap::N7Click);
+    connect(menu.N14, &QAction::triggered, this, [this] { N14Click(); });
+    connect(&menu, &TMainMenu::PageChosen, this, &TMap::SelectPage);
+}
+
+void TMap::FormCreate()
+{
+    RoutesLayer = nullptr;
+    MobilesLayer = nullptr;
+    RouteInfoLevel = nullptr;
+    EditedRoute = nullptr;
+    SelectedRoute = nullptr;
+    DraggedPoint = -1;
+    RouteStartNode = nullptr;
+    RouteEndNode = nullptr;
+    ZCMMap->set_XNavigator(ControlBar1->XNavigator);
+    ZCMMap->set_YNavigator(ControlBar1->YNavigator);
+    // The compass item starts checked, so the compass starts shown.
+    SetCompassSwitch(MainMenu1->N11->isChecked());
+    m_settingsPath = ViewerSettings::FilePath(m_executableFolder);
+    m_settings = ViewerSettings::Load(m_settingsPath);
+}
+
+void TMap::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    FormShow();
+}
+
+void TMap::FormShow()
+{
+    if (m_arguments.empty() || !IsMapArgument(m_arguments.front())) return;
+    OpenMap(m_arguments.front());
+    ZCMMap->update();
+}
+
+void TMap::closeEvent(QCloseEvent* event)
+{
+    FormCloseQuery();
+    event->accept();
+}
+
+// An unwritable settings file loses the record without a word.
+void TMap::FormCloseQuery() { m_settings.Save(m_settingsPath); }
+
+TMapPages& TMap::Pages() const { return *ZCMMap->Document()->Pages(); }
+
+TMapPage* TMap::ScalablePage() const { return Pages().Count() > 0 ? ZCMMap->CurrentPage() : nullptr; }
+
+QString TMap::StatusText() const { return m_statusPanels[0]->text(); }
+
+void TMap::ResetRouteSearch()
+{
+    RouteStartNode = nullptr;
+    RouteEndNode = nullptr;
+}
+
+void TMap::OpenMap(const std::string& fileName)
+{
+    ResetRouteSearch();
+    DraggedPoint = -1;
+    SelectedRoute = nullptr;
+
+    ZCMMap->set_FileName(fileName);
+    setWindowTitle("Kartolo - " + QFile::decodeName(QByteArray::fromStdString(ZCMMap->get_FileName())));
+
+    SpeedButton4Click();
+    MainMenu1->N10->setChecked(true);
+    TMapPages& pages = Pages();
+    pages.SetCurrentPage(0);
+    ApplyGridCoordMode(pages, m_settings.GridCoordMode());
+    AddViewerLayers(pages);
+    if (pages.Count() > 0) {
+        RoutesLayer = Ref<TMapObjects>(RoutesLayerOf(*pages.Page(0)));
+        MobilesLayer = Ref<TMapObjects>(MobilesLayerOf(*pages.Page(0)));
+    } else {
+        RoutesLayer = nullptr;
+        MobilesLayer = nullptr;
+    }
+    pages.SetCurrentPage(0);
+    EditedRoute = nullptr;
+    RebuildPagesMenu();
+}
+
+void TMap::RebuildPagesMenu()
+{
+    TMapPages& pages = Pages();
+    std::vector<std::string> names;
+    for (int i = 0; i < pages.Count(); ++i)
+        names.push_back(Cp1251::ToUtf8(pages.Page(i)->Params()->GetText(PageParam::PageName)));
+    if (QAction* current = MainMenu1->RebuildPages(names, pages.CurrentPageIndex()))
+        SelectPage(current->data().toInt());
+}
+
+void TMap::SelectPage(int tag)
+{
+    if (EditedRoute) N18Click();
+    ResetRouteSearch();
+    EditedRoute = nullptr;
+
+    TMapPages& pages = Pages();
+    pages.SetCurrentPage(tag);
+    TMapPage* page = pages.Page(tag);
+    if (!page) return;
+    ZCMMap->SetFindPage(page);
+    MainMenu1->N10->setChecked(page->GridStep() != 0);
+    ShowPageScale(*page);
+    TakePageLayers(*page);
+    ShowNavigators();
+    ZCMMap->update();
+}
+
+void TMap::TakePageLayers(const TMapPage& page)
+{
+    RoutesLayer = Ref<TMapObjects>(RoutesLayerOf(page));
+    MobilesLayer = Ref<TMapObjects>(MobilesLayerOf(page));
+    RouteInfoLevel = Ref<TMapComms>(RoutesInfoLevelOf(page));
+}
+
+void TMap::ShowPageScale(const TMapPage& page)
+{
+    QComboBox& box = *ControlBar1->ScaleBox;
+    const QString scale = QString::number(page.Scale());
+    box.setCurrentIndex(box.findText(scale, Qt::MatchExactly));
+    // A scale that is no item still shows, so the box never reads empty.
+    if (box.currentIndex() < 0) box.setEditText(scale);
+}
+
+void TMap::ScaleBoxSelect()
+{
+    TMapPage* page = ScalablePage();
+    if (!page) return;
+    page->SetScale(ScaleFromText(ControlBar1->ScaleBox->currentText().toStdString()));
+    ZCMMap->update();
+}
+
+void TMap::ApplyScaleItem(int index)
+{
+    ControlBar1->ScaleBox->setCurrentIndex(index);
+    ScaleBoxSelect();
+}
+
+void TMap::SpeedButton4Click()
+{
+    if (!ScalablePage()) return;
+    ApplyScaleItem(ScaleItem100);
+}
+
+void TMap::SpeedButton5Click() { StepScale(-1, nullptr); }
+
+void TMap::SpeedButton6Click() { StepScale(+1, nullptr); }
+
+void TMap::StepScale(int step, const QPoint* around)
+{
+    TMapPage* page = ScalablePage();
+    if (!page) return;
+    int next = ScaleStep(ControlBar1->ScaleBox->currentIndex(), page->Scale(), step);
+    if (next < 0) return;
+    if (!around) {
+        ApplyScaleItem(next);
+        return;
+    }
+    TPoint fixed = ZCMMap->MapPointAt(around->x(), around->y());
+    ApplyScaleItem(next);
+    const int64_t scale = page->Scale();
+    page->SetViewCoord(int32_t(fixed.X - around->x() * 100 / scale), int32_t(fixed.Y - around->y() * 100 / scale));
+    ShowNavigators();
+}
+
+// The navigators follow the view's origin; the control moves them only
+// while panning.
+void TMap::ShowNavigators()
+{
+    if (ZCMMap->XNavigator()) ZCMMap->XNavigator()->ShowCoord();
+    if (ZCMMap->YNavigator()) ZCMMap->YNavigator()->ShowCoord();
+}
+
+bool TMap::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != ZCMMap || event->type() != QEvent::Wheel) return QMainWindow::eventFilter(watched, event);
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    // A notch is 120; touch pads send smaller steps that add up to one.
+    m_wheelAngle += wheel->angleDelta().y();
+    const QPoint at = wheel->position().toPoint();
+    while (m_wheelAngle >= 120) {
+        m_wheelAngle -= 120;
+        StepScale(+1, &at);
+    }
+    while (m_wheelAngle <= -120) {
+        m_wheelAngle += 120;
+        StepScale(-1, &at);
+    }
+    return true;
+}
+
+void TMap::N10Click()
+{
+    TMapPage* page = ScalablePage();
+    if (!page) return;
+    page->SetGridStep(MainMenu1->N10->isChecked() ? 100 : 0);
+    ZCMMap->update();
+}
+
+void TMap::SpeedButton15Click()
+{
+    MainMenu1->N10->setChecked(!MainMenu1->N10->isChecked());
+    N10Click();
+}
+
+void TMap::N11Click()
+{
+    SetCompassSwitch(MainMenu1->N11->isChecked());
+    ZCMMap->update();
+}
+
+void TMap::SpeedButton8Click()
+{
+    MainMenu1->N11->setChecked(!MainMenu1->N11->isChecked());
+    N11Click();
+}
+
+void TMap::SpeedButton1Click()
+{
+    QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QString::fromUtf8("Файлы карт (*.zcm)"));
+    if (path.isEmpty()) return;
+    OpenMap(NativeName(path));
+    ZCMMap->update();
+}
+
+void TMap::N5Click() { close(); }
+
+int TMap::N14Click() { return ShowAboutBox(m_dialogs); }
+
+void TMap::N7Click() { ZCMMap->set_LayersEdit(true); }
+
+// A find window already on screen only changes its page.
+void TMap::N20Click()
+{
+    if (ZCMMap->get_FindDialog())
+        ZCMMap->SetFindPage(ZCMMap->CurrentPage());
+    else
+        ZCMMap->ShowFindDialog(ZCMMap->CurrentPage(), -1, -1);
+}
+
+// Printing, the settings dialog and the route window hang off these items.
+void TMap::N3Click() {}
+void TMap::N13Click() {}
+void TMap::N16Click() {}
+
+// The item shows whether the route window is open.
+void TMap::N17Click() { MainMenu1->N17->setChecked(false); }
+
+void TMap::N18Click()
+{
+    EditedRoute = nullptr;
+    ZCMMap->unsetCursor();
+}
+
+void TMap::ZCMMapMouseMove(TZelCityMap*, TShiftState shift, int32_t x, int32_t y)
+{
+    TMapPage* page = ZCMMap->CurrentPage();
+    if (!page) return;
+    if (auto text = CursorPositionText(*page, m_settings.CursorCoordMode(), x, y))
+        m_statusPanels[0]->setText(QString::fromStdString(*text));
+    if ((shift & Shift::ssLeft) && DraggedPoint != -1 && SelectedRoute) {
+        SelectedRoute->SetTopCoord(DraggedPoint, x, y);
+        ZCMMap->update();
+    }
+}
+
+void TMap::ZCMMapMouseUp(TZelCityMap*, TMouseButton, TShiftState, int32_t, int32_t) { DraggedPoint = -1; }
+
+// Laying and selecting routes with the mouse live with the route window.
+void TMap::ZCMMapMouseDown(TZelCityMap*, TMouseButton, TShiftState, int32_t, int32_t) {}
+void TMap::ZCMMapObjectClick(TZelCityMap*, TMouseButton, TShiftState, TMapObject*) {}
+
+void TMap::ZCMMapPaint(TZelCityMap*, Canvas& canvas, TMapPage* page, TMapRect viewRect)
+{
+    if (!page) return;
+    TMapOverlay::Paint(canvas, *page, viewRect.Left, viewRect.Top, RouteStartNode.Get(), RouteEndNode.Get(),
+                       GPSPosition);
+}
+
+void TMap::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedMap(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TMap::dropEvent(QDropEvent* event)
+{
+    QString path = DroppedMap(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    OpenMap(NativeName(path));
+    ZCMMap->update();
+}
+
+}  // namespace kartolo

@@ -1,0 +1,137 @@
+#pragma once
+// The viewer's main window: the map control with its tool bars, menus,
+// navigators and status bar; opening maps; pages, scale, grid and compass;
+// the viewer's working state that the route, GPS and automation windows
+// share; and the settings record, read when the window is made and written
+// when it closes.
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/RefCounted.h"
+#include "control/Zelcitymap.h"
+#include "dialogs/Tzeldialogs.h"
+#include "model/MapObject.h"
+#include "model/MapObjects.h"
+#include "networks/MapCommNode.h"
+#include "networks/MapComms.h"
+#include "viewer/core/MapOverlay.h"
+#include "viewer/core/ViewerSettings.h"
+
+class QLabel;
+
+namespace kartolo {
+
+class TControlBar;
+class TMainMenu;
+class TMapPages;
+
+class TMap : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // `arguments` is the command line without the program's name; its first
+    // entry is opened when the window is first shown if it names a ".zcm"
+    // file.  The settings file is looked for beside `executableFolder`.
+    TMap(std::vector<std::string> arguments, std::string executableFolder, QWidget* parent = nullptr);
+    ~TMap() override;
+
+    // Opens a map file and prepares the pages: scale 100, the grid label
+    // kind of the settings, the routes and mobile-objects layers, page 0.
+    void OpenMap(const std::string& fileName);
+    // One radio item per page; the current page's is checked and selected.
+    void RebuildPagesMenu();
+    // Makes the page current and takes its routes, mobile-objects and route
+    // information layers; a route being laid is closed first.
+    void SelectPage(int tag);
+
+    ViewerSettings& Settings() { return m_settings; }
+    const std::string& SettingsPath() const { return m_settingsPath; }
+    TZelDialogs& ZelDialogs() { return m_dialogs; }
+    // The first status bar panel.
+    QString StatusText() const;
+
+    TZelCityMap* ZCMMap = nullptr;
+    TControlBar* ControlBar1 = nullptr;
+    TMainMenu* MainMenu1 = nullptr;
+
+    // The working state of the route, GPS and automation windows.
+    Ref<TMapObjects> RoutesLayer;
+    Ref<TMapObjects> MobilesLayer;
+    Ref<TMapComms> RouteInfoLevel;
+    Ref<TMapObject> EditedRoute;
+    Ref<TMapObject> SelectedRoute;
+    int DraggedPoint = -1;
+    Ref<TMapCommNode> RouteStartNode;
+    Ref<TMapCommNode> RouteEndNode;
+    TGPSPosition GPSPosition;
+
+    // Handlers of the tool buttons, the scale box and the menu.
+    void SpeedButton1Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void ScaleBoxSelect();
+    void SpeedButton15Click();
+    void SpeedButton8Click();
+    void N3Click();
+    void N5Click();
+    void N7Click();
+    void N10Click();
+    void N11Click();
+    void N13Click();
+    // The About box's result (-1 without the dialog library).
+    int N14Click();
+    void N16Click();
+    void N17Click();
+    void N18Click();
+    void N20Click();
+
+    // Handlers of the map control's events.
+    void ZCMMapMouseMove(TZelCityMap* sender, TShiftState shift, int32_t x, int32_t y);
+    void ZCMMapMouseDown(TZelCityMap* sender, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    void ZCMMapMouseUp(TZelCityMap* sender, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    void ZCMMapPaint(TZelCityMap* sender, Canvas& canvas, TMapPage* page, TMapRect viewRect);
+    void ZCMMapObjectClick(TZelCityMap* sender, TMouseButton button, TShiftState shift, TMapObject* object);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildStatusBar();
+    void ConnectControls();
+    void FormCreate();
+    void FormShow();
+    void FormCloseQuery();
+
+    TMapPages& Pages() const;
+    // The current page when the document has pages, else none.
+    TMapPage* ScalablePage() const;
+    // Selects the scale box item and applies it.
+    void ApplyScaleItem(int index);
+    // Steps the scale box by one item; with a cursor position, the map point
+    // under the cursor stays where it is.
+    void StepScale(int step, const QPoint* around);
+    void ShowNavigators();
+    void ResetRouteSearch();
+    void TakePageLayers(const TMapPage& page);
+    void ShowPageScale(const TMapPage& page);
+
+    std::vector<std::string> m_arguments;
+    std::string m_executableFolder;
+    std::string m_settingsPath;
+    ViewerSettings m_settings;
+    TZelDialogs m_dialogs;
+    QLabel* m_statusPanels[3] = {};
+    bool m_shown = false;
+    int m_wheelAngle = 0;
+};
+
+}  // namespace kartolo

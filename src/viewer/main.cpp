@@ -1,0 +1,88 @@
+// The viewer's entry point: the automation server's registration switches
+// end the program at once; otherwise the main window opens, with the map
+// named by the first argument.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/MessagePort.h"
+#include "viewer/DialogMessagePort.h"
+#include "viewer/ServerRegistration.h"
+#include "viewer/Ukartolo.h"
+#include "viewer/core/StartupSwitches.h"
+
+namespace {
+
+std::vector<std::string> Arguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+std::string ExecutablePath(const char* argv0)
+{
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(argv0 ? argv0 : "") : path.string();
+}
+
+int RunSwitches(const kartolo::TStartupSwitches& switches, const std::string& executable)
+{
+    bool ok = true;
+    if (switches.Register) ok = kartolo::RegisterAutomationServer(executable) && ok;
+    if (switches.Unregister) ok = kartolo::UnregisterAutomationServer() && ok;
+    return ok ? 0 : 1;
+}
+
+// "--screenshot FILE" after the map saves the window's picture once it has
+// been painted and ends; it makes the pictures of the documentation.
+QString ScreenshotFile(std::vector<std::string>& arguments)
+{
+    for (size_t i = 1; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == "--screenshot") {
+            QString file = QFile::decodeName(QByteArray::fromStdString(arguments[i + 1]));
+            arguments.erase(arguments.begin() + long(i), arguments.begin() + long(i) + 2);
+            return file;
+        }
+    return {};
+}
+
+int RunViewer(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // Qt has taken its own options out of argv by now.
+    std::vector<std::string> arguments = Arguments(argc, argv);
+    QString screenshot = ScreenshotFile(arguments);
+    kartolo::TMap form(arguments, QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    kartolo::TDialogMessagePort messages(form.ZelDialogs());
+    kartolo::SetMessagePort(&messages);
+    form.show();
+    if (!screenshot.isEmpty())
+        QTimer::singleShot(1500, &form, [&form, screenshot] {
+            if (!form.grab().save(screenshot)) std::fprintf(stderr, "kartolo: cannot write the screenshot\n");
+            form.close();
+        });
+    int result = app.exec();
+    kartolo::SetMessagePort(nullptr);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    kartolo::TStartupSwitches switches = kartolo::ParseStartupSwitches(Arguments(argc, argv));
+    if (switches.Any()) return RunSwitches(switches, ExecutablePath(argc > 0 ? argv[0] : nullptr));
+    try {
+        return RunViewer(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "kartolo: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLabel>
+#include <QPixmap>
+
+#include <dlfcn.h>
+
+#include "dialogs/Tzeldialogs.h"
+#include "dialogs/ZelDialogsApi.h"
+#include "viewer/AboutDialog.h"
+#include "viewer/ToolGlyphs.h"
+
+namespace kartolo {
+namespace {
+
+struct Seen {
+    QString caption;
+    QImage picture;
+    QStringList labels;
+};
+
+// The library built beside the program, driven by its test hook.
+TEST(AboutBoxTest, TheDialogShowsTheLogoAndTheVersion)
+{
+    const std::string folder = KARTOLO_BIN_DIR;
+    void* library = dlopen((folder + "/libzeldialogs.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(library) << dlerror();
+    auto setDriver = reinterpret_cast<ZelDlgSetTestDriverFn>(dlsym(library, "_ZelDlgSetTestDriver"));
+    ASSERT_TRUE(setDriver);
+    Seen seen;
+    setDriver(
+        [](void* dialog, void* context) {
+            auto* d = static_cast<QDialog*>(dialog);
+            auto* out = static_cast<Seen*>(context);
+            out->caption = d->windowTitle();
+            if (auto* image = d->findChild<QLabel*>("IMAGE_0")) out->picture = image->pixmap().toImage();
+            for (QLabel* label : d->findChildren<QLabel*>()) out->labels << label->text();
+        },
+        &seen);
+
+    TZelDialogs dialogs;
+    dialogs.SetLibraryFolder(folder);
+    EXPECT_EQ(ShowAboutBox(dialogs), 0);  // closed by the driver, not by a button
+    setDriver(nullptr, nullptr);
+    dlclose(library);
+
+    EXPECT_EQ(seen.caption, QString::fromUtf8("О программе Kartolo"));
+    const QImage logo = Glyphs::Logotip().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(seen.picture.size(), QSize(100, 200));
+    for (QPoint at : {QPoint(0, 0), QPoint(18, 185), QPoint(99, 199), QPoint(40, 130)})
+        EXPECT_EQ(seen.picture.pixel(at), logo.pixel(at)) << at.x() << "," << at.y();
+    EXPECT_TRUE(seen.labels.contains("Version 1.02 [Build 20080623]"));
+    EXPECT_TRUE(seen.labels.contains("Kartolo"));
+}
+
+}  // namespace
+}  // namespace kartolo
