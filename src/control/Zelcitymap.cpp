@@ -77,6 +77,9 @@ TMapLayersEdit* TZelCityMap::CurrentLayersEdit() const
 void TZelCityMap::HandLayersEditToPages()
 {
     m_document->Pages()->SetLayersEditor(CurrentLayersEdit());
+    // The internal editor hears nothing while an inspector is attached, so
+    // it must not keep a page that may go meanwhile.
+    if (m_externalLayersEdit) m_layersEdit->ShowPage(nullptr);
     CurrentLayersEdit()->ShowPage(CurrentPage());
 }
 
@@ -236,11 +239,7 @@ void TZelCityMap::CentrePagesOnContent()
     // only the south-east quarter of a freshly opened map.)
     TMapPages& pages = *m_document->Pages();
     for (int i = 0; i < pages.Count(); ++i) {
-        TMapPage* page = pages.Page(i);
-        TBox box = page->GetSize();
-        int64_t scale = page->Scale();
-        page->SetViewCoord(int32_t(box.X + box.Width / 2 - (width() / 2) * 100 / scale),
-                           int32_t(box.Y + box.Height / 2 - (height() / 2) * 100 / scale));
+        pages.Page(i)->CentreViewOnContent(width(), height());
     }
 }
 

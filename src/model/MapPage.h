@@ -105,6 +105,9 @@ public:
     void SetView(IViewWindow* window, int32_t top, int32_t height, int32_t width, int32_t left);
     // The smallest box holding every object of every layer and every network object.
     TBox GetSize() const;
+    // Brings the centre of the content box to the centre of a view of
+    // width × height pixels at the current scale.
+    void CentreViewOnContent(int32_t widthPx, int32_t heightPx);
 
     ILayersEditorLink* LayersEditor() const { return m_layersEditor; }
     void SetLayersEditor(ILayersEditorLink* editor) { m_layersEditor = editor; }

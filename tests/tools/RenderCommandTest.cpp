@@ -76,14 +76,17 @@ TEST(RenderCommand, PaintsThePageIntoAPngOfTheGivenSize)
     EXPECT_EQ(Pixel(png, 10, 10), qRgb(255, 0, 0));
     EXPECT_EQ(Pixel(png, 29, 29), qRgb(255, 0, 0));
 
-    // The content box (10, 10, 10, 10) has its centre at (15, 15).
+    // The content box (10, 10, 10, 10) has its centre at (15, 15), which
+    // comes to the centre (20, 15) of the 40 x 30 picture.
     zcmtool::RenderRequest centred = Request(map, png);
     centred.centre = true;
     run = RunRender(centred);
     ASSERT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("origin 15,15"), std::string::npos) << run.out;
-    EXPECT_EQ(Pixel(png, 4, 4), qRgb(255, 0, 0));
-    EXPECT_EQ(Pixel(png, 5, 5), qRgb(127, 127, 127));
+    EXPECT_NE(run.out.find("origin -5,0"), std::string::npos) << run.out;
+    EXPECT_EQ(Pixel(png, 14, 10), qRgb(127, 127, 127));
+    EXPECT_EQ(Pixel(png, 15, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(Pixel(png, 24, 19), qRgb(255, 0, 0));
+    EXPECT_EQ(Pixel(png, 25, 20), qRgb(127, 127, 127));
 }
 
 TEST(RenderCommand, BadRequestsFailWithAMessage)

@@ -110,8 +110,7 @@ int Render(const RenderRequest& request, std::ostream& out, std::ostream& err)
     TOffscreenViewWindow window(target);
     map.document->SetView(&window, 0, height, width, 0);
     if (request.centre) {
-        const TBox box = page->GetSize();
-        page->SetViewCoord(box.X + box.Width / 2, box.Y + box.Height / 2);
+        page->CentreViewOnContent(width, height);
     } else if (!request.origin.empty()) {
         page->SetViewCoord(originX, originY);
     }
