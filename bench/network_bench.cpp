@@ -39,7 +39,7 @@ constexpr int kModelGrid = 224;   // 2 x 224 x 224 = 100 352 nodes
 constexpr int kSearchGrid = 120;  // 28 800 nodes
 constexpr int kBoundMapObjects = 1000;
 
-struct GridSpec {
+struct GridShape {
     int size = 0;
     // Percentage of crossings that are bridges.
     int bridges = 0;
@@ -59,12 +59,12 @@ void WriteNode(ByteWriter& out, int32_t x, int32_t y, int32_t flags, TPoint bind
 
 // Objects 0 .. n-1 are the horizontal streets (row r, node c at (c, r)),
 // objects n .. 2n-1 the vertical ones (column c, node r).
-std::vector<uint8_t> GridBytes(const GridSpec& spec)
+std::vector<uint8_t> GridBytes(const GridShape& shape)
 {
-    const int n = spec.size;
+    const int n = shape.size;
     std::mt19937 random(7);
     std::vector<bool> linked(size_t(n) * n);
-    for (size_t i = 0; i < linked.size(); ++i) linked[i] = int(random() % 100) >= spec.bridges;
+    for (size_t i = 0; i < linked.size(); ++i) linked[i] = int(random() % 100) >= shape.bridges;
     ByteWriter out;
     ChunkScope levels(out, CommTag::Levels);
     ChunkScope level(out, CommTag::Level);
@@ -72,7 +72,7 @@ std::vector<uint8_t> GridBytes(const GridSpec& spec)
     TParams().Write(out);
     TObjectParam(nullptr).Write(out);
     TParams().Write(out);
-    int sourcesLeft = spec.sources;
+    int sourcesLeft = shape.sources;
     for (int object = 0; object < 2 * n; ++object) {
         const bool horizontal = object < n;
         const int line = horizontal ? object : object - n;
@@ -87,11 +87,11 @@ std::vector<uint8_t> GridBytes(const GridSpec& spec)
                 links.push_back({0, horizontal ? n + column : row, horizontal ? row : column, LinkPlain});
             int32_t flags = CommNodeFlag::Initial;
             TPoint binding{-1, -1};
-            if (spec.bindNodes && k == n - 1) {
+            if (shape.bindNodes && k == n - 1) {
                 flags |= CommNodeFlag::Bound;
                 binding = {0, object % kBoundMapObjects};
             }
-            if (k == 0 && sourcesLeft > 0 && object % (2 * n / spec.sources) == 0) {
+            if (k == 0 && sourcesLeft > 0 && object % (2 * n / shape.sources) == 0) {
                 flags |= CommNodeFlag::Source;
                 --sourcesLeft;
             }
@@ -112,14 +112,14 @@ struct Network {
     TMapPage* page = nullptr;
     int nodes = 0;
 
-    explicit Network(const GridSpec& spec)
+    explicit Network(const GridShape& shape)
     {
         page = doc->Pages()->Page(doc->Pages()->Add());
         TMapObjects* layer = page->Layer(page->AddLayer());
         for (int i = 0; i < kBoundMapObjects; ++i) layer->Add(ObjectPolyline);
-        const std::vector<uint8_t> bytes = GridBytes(spec);
+        const std::vector<uint8_t> bytes = GridBytes(shape);
         page->CommLevels()->Read(ByteReader(bytes.data(), bytes.size()), 0);
-        nodes = 2 * spec.size * spec.size;
+        nodes = 2 * shape.size * shape.size;
     }
     TMapCommNode* At(int row, int column) const
     {
@@ -129,13 +129,13 @@ struct Network {
 
 const Network& ModelNetwork()
 {
-    static const Network network(GridSpec{kModelGrid, 10, 8, true});
+    static const Network network(GridShape{kModelGrid, 10, 8, true});
     return network;
 }
 
 const Network& SearchNetwork()
 {
-    static const Network network(GridSpec{kSearchGrid, 20, 0, false});
+    static const Network network(GridShape{kSearchGrid, 20, 0, false});
     return network;
 }
 

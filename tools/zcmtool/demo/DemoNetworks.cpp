@@ -78,7 +78,7 @@ std::vector<const TCentreBuilding*> HousesAlong(const TCentreMap& map, int stree
     return houses;
 }
 
-struct TMainSpec {
+struct TMainLayout {
     std::vector<TPoint> Start;  // local nodes before the first house
     int32_t Y;
     int32_t EndX;
@@ -88,21 +88,21 @@ struct TMainSpec {
 
 // A main along y with a node at every house it serves and a service line
 // from each of those nodes into its house, whose last node colours it.
-TMapComm& ServedMain(TMapComms& level, const std::vector<const TCentreBuilding*>& houses, const TMainSpec& spec)
+TMapComm& ServedMain(TMapComms& level, const std::vector<const TCentreBuilding*>& houses, const TMainLayout& layout)
 {
-    std::vector<TPoint> nodes = spec.Start;
+    std::vector<TPoint> nodes = layout.Start;
     std::set<int32_t> taken;
     for (const TPoint& p : nodes)
-        if (p.Y == spec.Y) taken.insert(p.X);
+        if (p.Y == layout.Y) taken.insert(p.X);
     for (const TCentreBuilding* house : houses)
-        if (taken.insert(house->CentreX()).second) nodes.push_back({house->CentreX(), spec.Y});
-    nodes.push_back({spec.EndX, spec.Y});
-    TMapComm& main = Line(level, nodes, spec.Color, spec.Width, spec.Name);
+        if (taken.insert(house->CentreX()).second) nodes.push_back({house->CentreX(), layout.Y});
+    nodes.push_back({layout.EndX, layout.Y});
+    TMapComm& main = Line(level, nodes, layout.Color, layout.Width, layout.Name);
     for (const TCentreBuilding* house : houses) {
         const int32_t x = house->CentreX();
         // Into the house through the wall that faces the main.
-        const int32_t inside = house->Box.Y < spec.Y ? house->Box.Y + house->Box.Height - 8 : house->Box.Y + 8;
-        TMapComm& service = Line(level, {{x, spec.Y}, {x, inside}}, spec.Color, 1, spec.ServiceName);
+        const int32_t inside = house->Box.Y < layout.Y ? house->Box.Y + house->Box.Height - 8 : house->Box.Y + 8;
+        TMapComm& service = Line(level, {{x, layout.Y}, {x, inside}}, layout.Color, 1, layout.ServiceName);
         BindLastNode(service, CentreLayer::Buildings, house->Index);
     }
     return main;
