@@ -8,10 +8,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "base/Cp1251.h"
+#include "editors/EditorWindow.h"
 #include "model/MapObject.h"
 #include "model/MapObjects.h"
 #include "networks/MapCommLevels.h"
@@ -21,9 +20,6 @@ namespace kartolo {
 namespace {
 
 TMapFind* g_instance = nullptr;
-
-constexpr Qt::WindowFlags FindWindowFlags = Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 // Lays the criteria out again whenever their tab changes size.
 class TResizeWatcher : public QObject {
@@ -63,24 +59,17 @@ void NewLabel(QWidget* parent, const char* text, int left, int top)
 }  // namespace
 
 TMapFind::TMapFind(FindFocusedEvent onFindFocused)
-    : QWidget(nullptr, FindWindowFlags), OnFindFocused(std::move(onFindFocused))
+    : QWidget(nullptr, EditorWindowFlags), OnFindFocused(std::move(onFindFocused))
 {
     setWindowTitle(QString::fromUtf8("Поиск объекта"));
     setMinimumSize(300, 270);
     setGeometry(10, 50, 300, 270);
-    m_tabs = new QTabWidget(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_tabs);
+    m_tabs = FillWithTabs(this);
     auto* criteria = new QWidget(m_tabs);
     BuildCriteria(criteria);
     m_tabs->addTab(criteria, QString::fromUtf8("Критерии поиска"));
-    auto* results = new QWidget(m_tabs);
-    auto* resultsLayout = new QVBoxLayout(results);
-    resultsLayout->setContentsMargins(0, 0, 0, 0);
-    m_resultList = new QListWidget(results);
-    resultsLayout->addWidget(m_resultList);
-    m_tabs->addTab(results, QString::fromUtf8("Результаты"));
+    m_resultList = new QListWidget(m_tabs);
+    AddFilledTab(m_tabs, "Результаты", m_resultList);
     connect(m_resultList, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { ResultListDblClick(m_resultList->row(item)); });
 }

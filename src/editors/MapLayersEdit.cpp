@@ -1,10 +1,9 @@
 #include "editors/MapLayersEdit.h"
 
 #include <QMenu>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "base/Cp1251.h"
+#include "editors/EditorWindow.h"
 #include "editors/MapLayerList.h"
 #include "editors/MapMenuStyle.h"
 #include "model/MapObject.h"
@@ -17,20 +16,6 @@
 namespace kartolo {
 namespace {
 
-constexpr Qt::WindowFlags OwnWindowFlags = Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-
-QWidget* NewTab(QTabWidget* tabs, const char* title, QWidget* list)
-{
-    auto* tab = new QWidget(tabs);
-    auto* layout = new QVBoxLayout(tab);
-    layout->setContentsMargins(0, 0, 0, 0);
-    list->setParent(tab);
-    layout->addWidget(list);
-    tabs->addTab(tab, QString::fromUtf8(title));
-    return tab;
-}
-
 void Select(QListWidget* list, int line)
 {
     if (line >= 0 && line < list->count())
@@ -41,14 +26,11 @@ void Select(QListWidget* list, int line)
 
 }  // namespace
 
-TMapLayersEdit::TMapLayersEdit(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : OwnWindowFlags)
+TMapLayersEdit::TMapLayersEdit(QWidget* parent) : QWidget(parent, EditorFlagsFor(parent))
 {
     setWindowTitle(QString::fromUtf8("Слои"));
     setGeometry(10, 50, 200, 300);
-    m_tabs = new QTabWidget(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_tabs);
+    m_tabs = FillWithTabs(this);
     m_layerList = new TMapLayerList(
         [this](int line) {
             TMapObjects* layer = m_page ? m_page->Layer(line) : nullptr;
@@ -65,8 +47,8 @@ TMapLayersEdit::TMapLayersEdit(QWidget* parent) : QWidget(parent, parent ? Qt::W
         this);
     m_layerList->setObjectName("LayerList");
     m_levelList->setObjectName("LevelList");
-    NewTab(m_tabs, "Слои", m_layerList);
-    NewTab(m_tabs, "Коммуникации", m_levelList);
+    AddFilledTab(m_tabs, "Слои", m_layerList);
+    AddFilledTab(m_tabs, "Коммуникации", m_levelList);
     m_layerList->OnLineClick = [this](int line) { LayerListClick(line); };
     m_layerList->OnLineDoubleClick = [this](int line) { LayerListDblClick(line); };
     m_levelList->OnLineClick = [this](int line) { LevelListClick(line); };
@@ -141,7 +123,7 @@ void TMapLayersEdit::set_Parent(QWidget* parent)
 {
     const bool shown = isVisible();
     const QPoint at = pos();
-    setParent(parent, parent ? Qt::Widget : OwnWindowFlags);
+    setParent(parent, EditorFlagsFor(parent));
     move(at);
     // Changing the parent hides a widget; the window keeps its visibility.
     if (shown) show();

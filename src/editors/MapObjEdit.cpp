@@ -4,14 +4,13 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMessageBox>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "base/Cp1251.h"
 #include "base/MessagePort.h"
 #include "base/NumberText.h"
 #include "editors/EditorColors.h"
 #include "editors/EditorDialogs.h"
+#include "editors/EditorWindow.h"
 #include "editors/MapMenuStyle.h"
 #include "editors/MapPictureDialog.h"
 #include "editors/ValueListEditor.h"
@@ -26,34 +25,24 @@
 namespace kartolo {
 namespace {
 
-constexpr Qt::WindowFlags OwnWindowFlags = Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-
 QString FromModel(const std::string& text) { return QString::fromStdString(Cp1251::ToUtf8(text)); }
 std::string ToModel(const QString& text) { return Cp1251::FromUtf8(text.toStdString()); }
 
 TValueListEditor* NewList(QTabWidget* tabs, const char* tabTitle, const char* keyTitle, const char* name)
 {
-    auto* tab = new QWidget(tabs);
-    auto* layout = new QVBoxLayout(tab);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* list = new TValueListEditor(QString::fromUtf8(keyTitle), QString::fromUtf8("Значение"), tab);
+    auto* list = new TValueListEditor(QString::fromUtf8(keyTitle), QString::fromUtf8("Значение"), tabs);
     list->setObjectName(name);
-    layout->addWidget(list);
-    tabs->addTab(tab, QString::fromUtf8(tabTitle));
+    AddFilledTab(tabs, tabTitle, list);
     return list;
 }
 
 }  // namespace
 
-TMapObjEdit::TMapObjEdit(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : OwnWindowFlags)
+TMapObjEdit::TMapObjEdit(QWidget* parent) : QWidget(parent, EditorFlagsFor(parent))
 {
     setWindowTitle(QString::fromUtf8("Редактор свойств"));
     setGeometry(10, 50, 200, 300);
-    m_tabs = new QTabWidget(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_tabs);
+    m_tabs = FillWithTabs(this);
     m_paramList = NewList(m_tabs, "Параметры", "Параметр", "ParamList");
     m_propertyList = NewList(m_tabs, "Свойства", "Свойство", "PropertyList");
     m_paramList->OnEnter = [this] { ListKeyEnter(); };
@@ -193,7 +182,8 @@ void TMapObjEdit::EditColorParam(TObjectParam& params, int row, int32_t id)
 void TMapObjEdit::EditPictureParam(TObjectParam& params, int32_t id)
 {
     TBitmap picture;
-    if (const TBitmap* shown = ScriptBitmapOf(GetParamValue(params, id))) picture = *shown;
+    const Variant value = GetParamValue(params, id);
+    if (const TBitmap* shown = ScriptBitmapOf(value)) picture = *shown;
     TMapPictureDialog dialog(FromModel(params.NameOf(id)), std::move(picture), this);
     dialog.exec();
     auto* stored = new TZCMABitmap();

@@ -83,6 +83,8 @@ private:
     // conversion; none (after the conversion error was shown) when it does
     // not convert.
     std::optional<int32_t> PropertyInt(const char* keyUtf8);
+    // PropertyInt handed to `store`; false when the cell did not convert.
+    bool StoreInt(const char* keyUtf8, const std::function<void(int32_t)>& store);
     int PickPosition(const char* keyUtf8) const;
     TObjectParam* ShownParams() const;
     // The layer of the current page that holds the shown map object.

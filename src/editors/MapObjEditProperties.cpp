@@ -109,50 +109,36 @@ void TMapObjEdit::FillCommProperties(const TMapComm& comm)
     AddPick(list, KeyFill, SymbolNames(comm.Marks()), comm.FillMarkIndex(), false);
 }
 
+// Every number is converted where it is stored, so a cell that does not
+// convert leaves the cells before it written and the ones after it not.
 bool TMapObjEdit::CommitMapObject(TMapObject& object)
 {
     const int32_t type = object.Type();
-    auto color = PropertyInt(KeyColor);
-    if (!color) return false;
-    object.SetColor(int32_t((uint32_t(*color) & 0xFFFFFFu) | uint32_t(object.PictIndex()) << 24));
-    auto captionColor = PropertyInt(KeyCaptionColor);
-    if (!captionColor) return false;
-    object.SetCaptionColor(*captionColor);
-    auto angle = PropertyInt(KeyCaptionAngle);
-    if (!angle) return false;
-    object.SetCaptionOrientation(int32_t(int64_t(*angle) * 10));
-    auto size = PropertyInt(KeyCaptionSize);
-    if (!size) return false;
-    object.SetCaptionSize(*size & 0xFFFF);
+    const auto withPicture = [&](int32_t v) {
+        return int32_t((uint32_t(v) & 0xFFFFFFu) | uint32_t(object.PictIndex()) << 24);
+    };
+    const bool written =
+        StoreInt(KeyColor, [&](int32_t v) { object.SetColor(withPicture(v)); }) &&
+        StoreInt(KeyCaptionColor, [&](int32_t v) { object.SetCaptionColor(v); }) &&
+        StoreInt(KeyCaptionAngle, [&](int32_t v) { object.SetCaptionOrientation(int32_t(int64_t(v) * 10)); }) &&
+        StoreInt(KeyCaptionSize, [&](int32_t v) { object.SetCaptionSize(v & 0xFFFF); });
+    if (!written) return false;
     if (type == ObjectSymbolRef || type == ObjectSymbolList)
         object.SetConstSize(m_propertyList->ValueOf(Utf8(KeyConstSize)) == Utf8(Yes));
     if (type == ObjectSymbolRef) object.SetMarkIndex(PickPosition(KeyMark));
     if (type != ObjectPolyline) return true;
     object.SetMarkIndex(PickPosition(KeyFill));
-    auto colorA = PropertyInt(KeyColorA);
-    if (!colorA) return false;
-    object.SetColorA(*colorA);
-    auto lineWidth = PropertyInt(KeyLineWidth);
-    if (!lineWidth) return false;
-    object.SetLineWidth(uint8_t(*lineWidth & 0xFF));
-    return true;
+    return StoreInt(KeyColorA, [&](int32_t v) { object.SetColorA(v); }) &&
+           StoreInt(KeyLineWidth, [&](int32_t v) { object.SetLineWidth(uint8_t(v & 0xFF)); });
 }
 
 bool TMapObjEdit::CommitComm(TMapComm& comm)
 {
-    auto color = PropertyInt(KeyLineColor);
-    if (!color) return false;
-    comm.SetColor(*color);
-    auto width = PropertyInt(KeyLineWidth);
-    if (!width) return false;
-    comm.SetWidth(*width);
-    auto captionColor = PropertyInt(KeyCaptionColor);
-    if (!captionColor) return false;
-    comm.SetCaptionColor(*captionColor);
-    auto size = PropertyInt(KeyCaptionSize);
-    if (!size) return false;
-    comm.SetCaptionSize(uint8_t(*size & 0xFF));
-    auto node = PropertyInt(KeyCaptionNode);
+    const bool written = StoreInt(KeyLineColor, [&](int32_t v) { comm.SetColor(v); }) &&
+                         StoreInt(KeyLineWidth, [&](int32_t v) { comm.SetWidth(v); }) &&
+                         StoreInt(KeyCaptionColor, [&](int32_t v) { comm.SetCaptionColor(v); }) &&
+                         StoreInt(KeyCaptionSize, [&](int32_t v) { comm.SetCaptionSize(uint8_t(v & 0xFF)); });
+    auto node = written ? PropertyInt(KeyCaptionNode) : std::nullopt;
     if (!node) return false;
     // The caption sits on a segment, so its node is at most the last but one.
     if (*node > comm.NodesCount() - 2) {
@@ -171,6 +157,13 @@ bool TMapObjEdit::CommitComm(TMapComm& comm)
     if (conduction >= 0) comm.SetOneSided(conduction == 1);
     comm.SetFillMarkIndex(PickPosition(KeyFill));
     return true;
+}
+
+bool TMapObjEdit::StoreInt(const char* keyUtf8, const std::function<void(int32_t)>& store)
+{
+    const auto value = PropertyInt(keyUtf8);
+    if (value) store(*value);
+    return value.has_value();
 }
 
 }  // namespace kartolo
