@@ -85,6 +85,11 @@ void TMapFind::SetInstance(TMapFind* find) { g_instance = find; }
 
 void TMapFind::BuildCriteria(QWidget* tab)
 {
+    // The fixed positions were laid out for a small face: larger text
+    // would run under the boxes.
+    QFont small = tab->font();
+    small.setPointSizeF(7.5);
+    tab->setFont(small);
     m_memo = new QPlainTextEdit(tab);
     m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     NewLabel(tab, "Слои карты:", 60, 125);
