@@ -12,6 +12,7 @@
 #include <string>
 
 #include "dialogs/Tzeldialogs.h"
+#include "support/qt/DialogDriver.h"
 
 namespace kartolo::test {
 
@@ -24,23 +25,10 @@ inline TZelDialogs BuiltDialogs()
     return dialogs;
 }
 
-class ScopedDialogDriver {
+// The shared driver over the library this build made.
+class ScopedDialogDriver : public LibraryDialogDriver {
 public:
-    using Step = std::function<void(QDialog&)>;
-    explicit ScopedDialogDriver(Step step);
-    ~ScopedDialogDriver();
-    ScopedDialogDriver(const ScopedDialogDriver&) = delete;
-    ScopedDialogDriver& operator=(const ScopedDialogDriver&) = delete;
-
-    bool Installed() const { return m_installed; }
-    int Dialogs() const { return m_dialogs; }
-
-private:
-    static void Trampoline(void* dialog, void* context);
-    void* m_handle = nullptr;
-    bool m_installed = false;
-    Step m_step;
-    int m_dialogs = 0;
+    explicit ScopedDialogDriver(Step step) : LibraryDialogDriver(BuiltLibraryFolder(), std::move(step)) {}
 };
 
 // Gives the application's button face a colour no other role has, so a

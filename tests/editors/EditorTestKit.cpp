@@ -30,37 +30,6 @@ std::string DialogLibraryFolder()
 
 void UseBuiltLibrary(TZelDialogs& dialogs) { dialogs.SetLibraryFolder(DialogLibraryFolder()); }
 
-TDialogAnswers::TDialogAnswers(Step step) : m_step(std::move(step))
-{
-    // Loaded here too, so the driver stays installed across the wrapper's own
-    // loads and unloads of the library.
-    const std::string path = DialogLibraryFolder() + "/" + TZelDialogs::LibraryFileName;
-    m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!m_handle) return;
-    if (auto install = reinterpret_cast<ZelDlgSetTestDriverFn>(dlsym(m_handle, "_ZelDlgSetTestDriver"))) {
-        install(&Trampoline, this);
-        m_installed = true;
-    }
-}
-
-TDialogAnswers::~TDialogAnswers()
-{
-    if (!m_handle) return;
-    if (auto install = reinterpret_cast<ZelDlgSetTestDriverFn>(dlsym(m_handle, "_ZelDlgSetTestDriver")))
-        install(nullptr, nullptr);
-    dlclose(m_handle);
-}
-
-void TDialogAnswers::Trampoline(void* dialog, void* context)
-{
-    auto* self = static_cast<TDialogAnswers*>(context);
-    auto& shown = *static_cast<QDialog*>(dialog);
-    self->captions.push_back(shown.windowTitle());
-    const auto* text = shown.findChild<QLabel*>(QStringLiteral("Text"));
-    self->texts.push_back(text ? text->text() : QString());
-    if (self->m_step) self->m_step(shown);
-}
-
 void PressButton(QDialog& dialog, const char* objectName)
 {
     if (auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(objectName)))

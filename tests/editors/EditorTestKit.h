@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dialogs/Tzeldialogs.h"
+#include "support/qt/DialogDriver.h"
 
 namespace kartolo::test {
 
@@ -20,25 +21,10 @@ std::string DialogLibraryFolder();
 // Points `dialogs` at the built library.
 void UseBuiltLibrary(TZelDialogs& dialogs);
 
-// While it lives, every dialog of the library goes to `step`.  It keeps the
-// caption and the main text of each in order.
-class TDialogAnswers {
+// While it lives, every dialog of the built library goes to `step`.
+class TDialogAnswers : public LibraryDialogDriver {
 public:
-    using Step = std::function<void(QDialog&)>;
-    explicit TDialogAnswers(Step step);
-    ~TDialogAnswers();
-    TDialogAnswers(const TDialogAnswers&) = delete;
-    TDialogAnswers& operator=(const TDialogAnswers&) = delete;
-
-    bool Installed() const { return m_installed; }
-    std::vector<QString> captions;
-    std::vector<QString> texts;  // a message box's text, empty for other dialogs
-
-private:
-    static void Trampoline(void* dialog, void* context);
-    void* m_handle = nullptr;
-    bool m_installed = false;
-    Step m_step;
+    explicit TDialogAnswers(Step step) : LibraryDialogDriver(DialogLibraryFolder(), std::move(step)) {}
 };
 
 // Steps for the usual answers.

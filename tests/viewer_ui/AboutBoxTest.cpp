@@ -4,10 +4,8 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include <dlfcn.h>
-
 #include "dialogs/Tzeldialogs.h"
-#include "dialogs/ZelDialogsApi.h"
+#include "support/qt/DialogDriver.h"
 #include "viewer/AboutDialog.h"
 #include "viewer/ToolGlyphs.h"
 
@@ -24,26 +22,18 @@ struct Seen {
 TEST(AboutBoxTest, TheDialogShowsTheLogoAndTheVersion)
 {
     const std::string folder = KARTOLO_BIN_DIR;
-    void* library = dlopen((folder + "/libzeldialogs.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_TRUE(library) << dlerror();
-    auto setDriver = reinterpret_cast<ZelDlgSetTestDriverFn>(dlsym(library, "_ZelDlgSetTestDriver"));
-    ASSERT_TRUE(setDriver);
     Seen seen;
-    setDriver(
-        [](void* dialog, void* context) {
-            auto* d = static_cast<QDialog*>(dialog);
-            auto* out = static_cast<Seen*>(context);
-            out->caption = d->windowTitle();
-            if (auto* image = d->findChild<QLabel*>("IMAGE_0")) out->picture = image->pixmap().toImage();
-            for (QLabel* label : d->findChildren<QLabel*>()) out->labels << label->text();
-        },
-        &seen);
-
-    TZelDialogs dialogs;
-    dialogs.SetLibraryFolder(folder);
-    EXPECT_EQ(ShowAboutBox(dialogs), 0);  // closed by the driver, not by a button
-    setDriver(nullptr, nullptr);
-    dlclose(library);
+    {
+        test::LibraryDialogDriver driver(folder, [&seen](QDialog& d) {
+            seen.caption = d.windowTitle();
+            if (auto* image = d.findChild<QLabel*>("IMAGE_0")) seen.picture = image->pixmap().toImage();
+            for (QLabel* label : d.findChildren<QLabel*>()) seen.labels << label->text();
+        });
+        ASSERT_TRUE(driver.Installed());
+        TZelDialogs dialogs;
+        dialogs.SetLibraryFolder(folder);
+        EXPECT_EQ(ShowAboutBox(dialogs), 0);  // closed by the driver, not by a button
+    }
 
     EXPECT_EQ(seen.caption, QString::fromUtf8("О программе Kartolo"));
     const QImage logo = Glyphs::Logotip().convertToFormat(QImage::Format_RGB32);
