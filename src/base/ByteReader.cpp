@@ -16,50 +16,6 @@ ByteReader ByteReader::Bounded(size_t begin, size_t end) const
     return sub;
 }
 
-bool ByteReader::Seek(size_t pos)
-{
-    if (pos < m_begin || pos > m_limit) return false;
-    m_pos = pos;
-    return true;
-}
-
-bool ByteReader::Skip(size_t count)
-{
-    if (count > Remaining()) return false;
-    m_pos += count;
-    return true;
-}
-
-bool ByteReader::ReadU8(uint8_t& value)
-{
-    if (Remaining() < 1) return false;
-    value = m_data[m_pos++];
-    return true;
-}
-
-bool ByteReader::PeekU32(uint32_t& value) const
-{
-    if (Remaining() < 4) return false;
-    const uint8_t* p = m_data + m_pos;
-    value = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    return true;
-}
-
-bool ByteReader::ReadU32(uint32_t& value)
-{
-    if (!PeekU32(value)) return false;
-    m_pos += 4;
-    return true;
-}
-
-bool ByteReader::ReadI32(int32_t& value)
-{
-    uint32_t raw;
-    if (!ReadU32(raw)) return false;
-    value = static_cast<int32_t>(raw);
-    return true;
-}
-
 bool ByteReader::ReadF32(float& value)
 {
     uint32_t raw;

@@ -28,14 +28,46 @@ public:
     size_t Remaining() const { return m_limit - m_pos; }
     bool AtEnd() const { return m_pos >= m_limit; }
 
-    bool Seek(size_t pos);
-    bool Skip(size_t count);
-
-    bool ReadU8(uint8_t& value);
-    bool ReadI32(int32_t& value);
-    bool ReadU32(uint32_t& value);
+    // The small reads are inline: every record of a map goes through them.
+    bool Seek(size_t pos)
+    {
+        if (pos < m_begin || pos > m_limit) return false;
+        m_pos = pos;
+        return true;
+    }
+    bool Skip(size_t count)
+    {
+        if (count > Remaining()) return false;
+        m_pos += count;
+        return true;
+    }
+    bool ReadU8(uint8_t& value)
+    {
+        if (Remaining() < 1) return false;
+        value = m_data[m_pos++];
+        return true;
+    }
+    bool PeekU32(uint32_t& value) const
+    {
+        if (Remaining() < 4) return false;
+        const uint8_t* p = m_data + m_pos;
+        value = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        return true;
+    }
+    bool ReadU32(uint32_t& value)
+    {
+        if (!PeekU32(value)) return false;
+        m_pos += 4;
+        return true;
+    }
+    bool ReadI32(int32_t& value)
+    {
+        uint32_t raw;
+        if (!ReadU32(raw)) return false;
+        value = static_cast<int32_t>(raw);
+        return true;
+    }
     bool ReadF32(float& value);
-    bool PeekU32(uint32_t& value) const;
 
     bool ReadBytes(void* out, size_t count);
     bool ReadBytes(size_t count, std::string& out);

@@ -2,16 +2,6 @@
 
 namespace kartolo {
 
-std::optional<ChunkHeader> ReadChunkHeader(const ByteReader& in, size_t at)
-{
-    ByteReader r = in;
-    ChunkHeader h;
-    h.start = at;
-    if (!r.Seek(at) || !r.ReadU32(h.tag) || !r.ReadU32(h.length)) return std::nullopt;
-    if (h.length > r.Remaining()) return std::nullopt;
-    return h;
-}
-
 ChunkScope::ChunkScope(ByteWriter& out, uint32_t tag) : m_out(out), m_start(out.Pos())
 {
     m_out.WriteU32(tag);

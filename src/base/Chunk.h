@@ -24,7 +24,15 @@ struct ChunkHeader {
 // Reads the header at `at`.  Fails (nullopt) when the eight header bytes or the
 // whole payload do not fit before the reader's limit, so a caller never steps
 // past its parent chunk or the file.
-std::optional<ChunkHeader> ReadChunkHeader(const ByteReader& in, size_t at);
+inline std::optional<ChunkHeader> ReadChunkHeader(const ByteReader& in, size_t at)
+{
+    ByteReader r = in;
+    ChunkHeader h;
+    h.start = at;
+    if (!r.Seek(at) || !r.ReadU32(h.tag) || !r.ReadU32(h.length)) return std::nullopt;
+    if (h.length > r.Remaining()) return std::nullopt;
+    return h;
+}
 
 // A reader bounded to the chunk's payload, positioned at its first byte.
 inline ByteReader PayloadReader(const ByteReader& in, const ChunkHeader& chunk)

@@ -79,6 +79,23 @@ std::string ValueText(const TParamValue& value)
     }
 }
 
+// A value read from a file: a text takes the bytes up to the first NUL; a
+// number the first four bytes; a picture all of them.
+TParamValue ValueFromStored(int32_t id, int32_t type, std::string_view stored)
+{
+    TParamValue value{id, type, {}};
+    if (type == ParamString) {
+        value.bytes.assign(stored.substr(0, stored.find('\0')));
+        value.bytes += '\0';
+    } else if (type == ParamPicture) {
+        value.bytes.assign(stored);
+    } else {
+        value.bytes = EmptyBytes(type);
+        std::memcpy(value.bytes.data(), stored.data(), std::min<size_t>(4, stored.size()));
+    }
+    return value;
+}
+
 }  // namespace
 
 int32_t TObjectParam::IdAt(int index) const { return index >= 0 && index < Count() ? m_values[size_t(index)].id : -1; }
@@ -216,18 +233,11 @@ size_t TObjectParam::Read(const ByteReader& in, size_t offset)
     int32_t id, size;
     while (r.ReadI32(id) && r.ReadI32(size)) {
         if (size < 0 || size_t(size) > r.Remaining()) break;
-        std::string stored;
-        r.ReadBytes(size_t(size), stored);
+        const char* stored = reinterpret_cast<const char*>(r.Data() + r.Pos());
+        r.Skip(size_t(size));
         const TParam* descriptor = m_descriptors ? m_descriptors->FindById(id) : nullptr;
-        if (!descriptor || IndexOfId(id) >= 0) continue;  // at most one value per id
-        if (descriptor->Type() == ParamString) {
-            Add(id, std::string_view(stored).substr(0, stored.find('\0')));
-            continue;
-        }
-        if (Add(id, "") < 0) continue;
-        TParamValue& value = m_values.back();
-        if (value.type == ParamPicture) value.bytes = std::move(stored);
-        else std::memcpy(value.bytes.data(), stored.data(), std::min<size_t>(4, stored.size()));
+        if (!descriptor || !IsValidParamType(descriptor->Type()) || IndexOfId(id) >= 0) continue;
+        m_values.push_back(ValueFromStored(id, descriptor->Type(), std::string_view(stored, size_t(size))));
     }
     return chunk->End();
 }
