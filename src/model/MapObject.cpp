@@ -36,7 +36,7 @@ int32_t TruncatedDistance(const TPoint& a, const TPoint& b)
 
 }  // namespace
 
-TMapObject::TMapObject(int32_t type, TParams* descriptors, TMapObjects* library, TMapPage* page)
+TMapObject::TMapObject(int32_t type, TParams* descriptors, TMapObjects* library, TMapPage* page, bool forReading)
     : m_type(type),
       m_library(library),
       m_descriptors(descriptors),
@@ -44,7 +44,7 @@ TMapObject::TMapObject(int32_t type, TParams* descriptors, TMapObjects* library,
       m_page(page)
 {
     if (m_type == ObjectSymbolList) m_pictList = MakeRef<TMapMarks>();
-    m_params->LineUp();
+    if (!forReading) m_params->LineUp();
 }
 
 TMapObject::~TMapObject() = default;

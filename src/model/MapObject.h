@@ -54,7 +54,9 @@ public:
 
     // `library` is the document's symbol library layer, none inside the
     // library itself; `page` is the layer's page, none in the library.
-    TMapObject(int32_t type, TParams* descriptors, TMapObjects* library, TMapPage* page);
+    // Values are lined up with the descriptors; an object made to read a
+    // record (`forReading`) leaves that to Read, which lines them up anyway.
+    TMapObject(int32_t type, TParams* descriptors, TMapObjects* library, TMapPage* page, bool forReading = false);
     ~TMapObject() override;
 
     int32_t Type() const { return m_type; }

@@ -60,9 +60,9 @@ int TMapObjects::IndexOf(const TMapObject* object) const
     return -1;
 }
 
-Ref<TMapObject> TMapObjects::NewObject(int32_t type) const
+Ref<TMapObject> TMapObjects::NewObject(int32_t type, bool forReading) const
 {
-    return MakeRef<TMapObject>(type, m_objectDescriptors.Get(), m_library, m_page);
+    return MakeRef<TMapObject>(type, m_objectDescriptors.Get(), m_library, m_page, forReading);
 }
 
 int TMapObjects::Add(int32_t type)
@@ -166,7 +166,7 @@ void TMapObjects::ReadObjects(const ByteReader& payload, size_t pos)
     while (pos < payload.Limit()) {
         const auto record = ReadChunkHeader(payload, pos);
         if (!record) break;
-        m_objects.push_back(NewObject(ObjectTypeOfTag(record->tag)));
+        m_objects.push_back(NewObject(ObjectTypeOfTag(record->tag), true));
         ListChanged();
         pos = m_objects.back()->Read(payload, pos);
         if (pos <= record->start) break;

@@ -86,7 +86,7 @@ public:
     void Write(ByteWriter& out) const;
 
 private:
-    Ref<TMapObject> NewObject(int32_t type) const;
+    Ref<TMapObject> NewObject(int32_t type, bool forReading = false) const;
     void ListChanged() const
     {
         if (m_page) TMapObject::NoteGeometryChange();
