@@ -225,10 +225,12 @@ bool TZelCityMap::Download(const std::string& url, const std::string& cacheFile)
 
 void TZelCityMap::OpenFile()
 {
+    const bool findWasOurs = FindPageIsOurs();
     m_document->Open(m_fileName);
     HandViewToPages();
     CentrePagesOnContent();
     m_document->Pages()->SetLayersEditor(m_document->Pages()->LayersEditor());
+    RefreshFindPage(findWasOurs);
     update();
 }
 

@@ -21,6 +21,7 @@
 #include "model/MapPages.h"
 #include "networks/MapCommLevels.h"
 #include "networks/MapComms.h"
+#include "support/MapFixtures.h"
 
 namespace kartolo {
 namespace {
@@ -166,6 +167,16 @@ TEST_F(MapFindTest, AFreshDocumentTakesTheWindowToItsPage)
     EXPECT_EQ(find->Page(), map.CurrentPage());
     EXPECT_EQ(find->ResultList()->count(), 0);
     EXPECT_EQ(find->LayerBox()->count(), 1);
+}
+
+TEST_F(MapFindTest, AnOpenedMapTakesTheWindowToItsPage)
+{
+    Search("дом");
+    map.set_FileName(test::WriteTempFile("find-open.zcm", test::FullMapBytes()));
+    ASSERT_EQ(map.Document()->Pages()->Count(), 2);
+    EXPECT_EQ(find->Page(), map.CurrentPage());
+    EXPECT_EQ(find->ResultList()->count(), 0);
+    EXPECT_EQ(find->LayerBox()->count(), map.CurrentPage()->LayerCount() + 1);
 }
 
 TEST_F(MapFindTest, TheLatestMapControlOwnsTheProcessWindow)
