@@ -373,11 +373,15 @@ void TZelCityMap::ShowNavigators()
 void TZelCityMap::FormMouseUp(TMouseButton button, TShiftState shift, int px, int py, QPoint screen)
 {
     m_anchor = QPoint(px, py);
-    TMapPage* page = CurrentPage();
-    TPoint at = MapPointAt(px, py);
-    if (OnMapMouseUp && page) OnMapMouseUp(this, button, shift, at.X, at.Y);
+    if (OnMapMouseUp && CurrentPage()) {
+        TPoint at = MapPointAt(px, py);
+        OnMapMouseUp(this, button, shift, at.X, at.Y);
+    }
     m_pressed = false;
+    // The handler may have opened another map or page: look again.
+    TMapPage* page = CurrentPage();
     if (m_dragged || !page || (!OnMapObjectClick && !OnCommObjectClick && !CommStateSelector)) return;
+    TPoint at = MapPointAt(px, py);
     if (!ClickCommObject(*page, button, shift, at, screen)) ClickMapObject(*page, button, shift, at);
 }
 

@@ -157,6 +157,33 @@ TEST_F(ZelCityMapTest, ClicksFindNetworkObjectsFirstAndSkipHiddenLayers)
     EXPECT_EQ(mapHit, nullptr);
 }
 
+// A host that opens another map from its mouse-up handler: the click that
+// follows searches the map now shown, not the pages that went with the old one.
+TEST_F(ZelCityMapTest, AClickSearchesTheMapLeftByTheMouseUpHandler)
+{
+    const std::string first = test::WriteTempFile("click.zcm", ClickMapBytes());
+    const std::string second = test::WriteTempFile("click2.zcm", ClickMapBytes());
+    map.set_FileName(first);
+    auto placeAtOrigin = [&] {
+        map.CurrentPage()->SetScale(100);
+        map.CurrentPage()->SetViewCoord(0, 0);
+    };
+    placeAtOrigin();
+    // Kept, as the find window keeps the page it searches.
+    const Ref<TMapPage> shown(map.CurrentPage());
+    map.OnMapMouseUp = [&](TZelCityMap* sender, TMouseButton, TShiftState, int32_t, int32_t) {
+        sender->set_FileName(second);
+        placeAtOrigin();
+    };
+    TMapObject* mapHit = nullptr;
+    map.OnMapObjectClick = [&](TZelCityMap*, TMouseButton, TShiftState, TMapObject* o) { mapHit = o; };
+    Press(Qt::LeftButton, {85, 85});
+    Release(Qt::LeftButton, {85, 85});
+    ASSERT_EQ(map.get_FileName(), second);
+    ASSERT_NE(map.CurrentPage(), shown.Get());
+    EXPECT_EQ(mapHit, map.CurrentPage()->Layer(0)->Item(0));
+}
+
 TEST_F(ZelCityMapTest, MouseEventsCarryMapCoordinates)
 {
     TMapPage* page = map.CurrentPage();
