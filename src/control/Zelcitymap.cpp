@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/MessagePort.h"
@@ -196,7 +197,9 @@ bool TZelCityMap::ResolveUrl(std::string& fileName)
         fileName = *cacheFile;
         return true;
     }
-    bool fetched = Download(fileName, *cacheFile);
+    std::string url = fileName;
+    std::replace(url.begin(), url.end(), '\\', '/');
+    bool fetched = Download(url, *cacheFile);
     m_progress = 100;
     update();
     if (!fetched) {

@@ -252,6 +252,19 @@ TEST_F(ZelCityMapUrlTest, DownloadsIntoTheCacheAndOpens)
     EXPECT_EQ(map.Document()->Pages()->Count(), 2);
 }
 
+// Backslashes typed into a URL are path separators: the request goes out with slashes.
+TEST_F(ZelCityMapUrlTest, BackslashesInTheUrlBecomeSlashes)
+{
+    auto bytes = test::FullMapBytes();
+    test::LocalHttpServer server({{"/maps/City.zcm", std::string(bytes.begin(), bytes.end())}});
+    test::CapturedMessages messages;
+    map.set_FileName(server.Url("\\maps\\City.zcm"));
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_EQ(map.get_FileName(), (root / "ZelCityMap" / "Data" / "city.zcm").string());
+    EXPECT_EQ(map.Document()->Pages()->Count(), 2);
+}
+
 TEST_F(ZelCityMapUrlTest, AFailingUrlShowsTheMessageAndOpensNothing)
 {
     test::LocalHttpServer server({});
