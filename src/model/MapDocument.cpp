@@ -114,6 +114,8 @@ size_t TMapDocument::Read(const ByteReader& in, size_t offset)
     m_skippedChunk.clear();
     Empty();
 
+    // The values go with the descriptors even when no values chunk can be found.
+    m_params->Clear();
     size_t pos = m_descriptors->Read(in, offset + 12);
     if (pos) pos = m_params->Read(in, pos);
     LineUpParams();

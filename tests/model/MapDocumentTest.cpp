@@ -126,6 +126,25 @@ TEST(MapDocumentTest, ReadingReplacesTheScriptDataOfThePreviousMap)
     EXPECT_EQ(doc.ScriptData().Menus()->Count(), 0);
 }
 
+// A file that ends after its twelve header bytes still replaces the map: the
+// values of the previous map, its name and its GUID included, must not stay.
+TEST(MapDocumentTest, AFileCutAfterItsHeaderKeepsNothingOfThePreviousMap)
+{
+    TMapDocument doc;
+    ASSERT_EQ(ReadBytes(doc, test::FullMapBytes(4)), OpenOk);
+    doc.Params()->SetText(DocumentParam::MapName, "Previous");
+    const std::string previousGuid = doc.Params()->GetText(DocumentParam::Guid);
+    std::vector<uint8_t> header = test::FullMapBytes(2);
+    header.resize(12);
+    ReadBytes(doc, header);
+    EXPECT_EQ(doc.Result(), OpenOk);
+    EXPECT_EQ(doc.Params()->GetText(DocumentParam::MapName), "");
+    EXPECT_EQ(doc.Params()->Count(), doc.Descriptors()->Count());
+    const std::string guid = doc.Params()->GetText(DocumentParam::Guid);
+    EXPECT_EQ(guid.size(), 38u);
+    EXPECT_NE(guid, previousGuid);
+}
+
 TEST(MapDocumentTest, AFileWithoutPagesLeavesNoCurrentPage)
 {
     auto doc = test::MakeFullDocument();
