@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "base/Chunk.h"
 #include "base/NumberText.h"
@@ -135,13 +136,29 @@ void TObjectParam::Delete(int index)
     if (index >= 0 && index < Count()) m_values.erase(m_values.begin() + index);
 }
 
+// Every element of a list is lined up after reading.  A search of the values
+// per descriptor is the cheapest way for the few descriptors of a real map;
+// for many (a damaged file can hold thousands in a few kilobytes) it would
+// make a layer cost descriptors squared times objects.
 void TObjectParam::LineUp()
 {
     if (!m_descriptors) return;
-    m_values.reserve(size_t(m_descriptors->Count()));
-    for (int i = 0; i < m_descriptors->Count(); ++i) {
+    constexpr int ManyDescriptors = 32;
+    const int count = m_descriptors->Count();
+    m_values.reserve(size_t(count));
+    const bool many = count > ManyDescriptors;
+    std::unordered_set<int32_t> present;
+    if (many)
+        for (const auto& value : m_values) present.insert(value.id);
+    for (int i = 0; i < count; ++i) {
         int32_t id = m_descriptors->Item(i)->Id();
-        if (IndexOfId(id) < 0) Add(id, "");
+        if (many ? !present.insert(id).second : IndexOfId(id) >= 0) continue;
+        // The descriptor that FindById gives, without its search: the one at
+        // position id when it has that id, else this first one with the id.
+        const TParam* descriptor = m_descriptors->Item(id);
+        if (!descriptor || descriptor->Id() != id) descriptor = m_descriptors->Item(i);
+        if (IsValidParamType(descriptor->Type()))
+            m_values.push_back(TParamValue{id, descriptor->Type(), EmptyBytes(descriptor->Type())});
     }
 }
 

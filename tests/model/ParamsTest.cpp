@@ -203,5 +203,41 @@ TEST(ObjectParamTest, DamagedValueListsNeverReadPastTheChunk)
     }
 }
 
+// A file's descriptor list may repeat an id or carry a type outside 1 to 5.
+// Lining up gives one value per id, in list order, of the type FindById
+// reports for that id, and none for a descriptor of no known type.
+TEST(ObjectParamTest, LiningUpFollowsFindByIdOverAFilesDescriptors)
+{
+    ByteWriter out;
+    {
+        ChunkScope list(out, ParamTag::DescriptorList);
+        const std::pair<int32_t, int32_t> records[] = {
+            {1, ParamString}, {1, ParamInteger}, {7, 9}, {300, ParamColor}, {300, ParamString}};
+        for (auto [id, type] : records) {
+            ChunkScope record(out, ParamTag::Descriptor);
+            out.WriteI32(id);
+            out.WriteI32(type);
+            out.WriteU8(0);
+            out.WriteI32(2);
+            out.WriteCString("n");
+            out.WriteI32(0);
+        }
+    }
+    TParams descriptors;
+    ASSERT_EQ(descriptors.Read(ByteReader(out.Bytes().data(), out.Bytes().size()), 0), out.Bytes().size());
+    ASSERT_EQ(descriptors.Count(), 5);
+    TObjectParam values(&descriptors);
+    values.LineUp();
+    ASSERT_EQ(values.Count(), 2);
+    EXPECT_EQ(values.IdAt(0), 1);
+    EXPECT_EQ(values.IdAt(1), 300);
+    // Id 1 stands at position 1, so FindById takes that integer descriptor.
+    EXPECT_EQ(values.ValueAt(0)->type, ParamInteger);
+    EXPECT_EQ(values.GetText(1), "0");
+    EXPECT_EQ(values.ValueAt(1)->type, ParamColor);
+    values.LineUp();
+    EXPECT_EQ(values.Count(), 2);
+}
+
 }  // namespace
 }  // namespace kartolo
