@@ -171,19 +171,24 @@ void DrawSymbolList(const TMapObject& o, Canvas& canvas, const TView& v)
 
 void DrawObjectCaption(const TMapObject& o, Canvas& canvas, const TView& v)
 {
+    // Most captions of a wide view are too small to draw: for them only
+    // whether there is a text matters, and no text is built.
+    const int32_t cell = o.ConstSize() ? o.CaptionSize() : ScalePx(v.D, o.CaptionSize());
+    if (cell <= MinCaptionCell) {
+        if (HasParamText(o.Params(), MapObjectParam::Caption)) canvas.SetBackgroundMode(BackgroundMode::Transparent);
+        return;
+    }
     const std::string text = ParamText(o.Params(), MapObjectParam::Caption);
     if (text.empty()) return;
     canvas.SetBackgroundMode(BackgroundMode::Transparent);
-    int32_t x = 0, y = 0, cell = 0;
+    int32_t x = 0, y = 0;
     if (o.ConstSize()) {
         const TPoint c = CentredCorner(o, v);
         x = ClampToInt32(int64_t(c.X) + o.CaptionX());
         y = ClampToInt32(int64_t(c.Y) + o.CaptionY());
-        cell = o.CaptionSize();
     } else {
         x = ScalePx(v.D, double(o.X()) - v.Ox + o.CaptionX());
         y = ScalePx(v.D, double(o.Y()) - v.Oy + o.CaptionY());
-        cell = ScalePx(v.D, o.CaptionSize());
     }
     DrawCaptionText(canvas, x, y, o.CaptionOrientation(), o.CaptionColor(), canvas.State().BackgroundColor, cell, text);
 }

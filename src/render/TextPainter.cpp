@@ -23,6 +23,14 @@ std::string ParamText(const TObjectParam* params, int32_t id)
     return params->GetText(id);
 }
 
+bool HasParamText(const TObjectParam* params, int32_t id)
+{
+    const TParamValue* value = params ? params->FindValue(id) : nullptr;
+    if (!value) return false;
+    if (value->type == ParamString) return !value->bytes.empty() && value->bytes[0] != '\0';
+    return !params->GetText(id).empty();
+}
+
 TSize MeasureCaptionText(Canvas& canvas, int32_t cellHeight, std::string_view cp1251)
 {
     canvas.SetFont(TFont::Caption(cellHeight, 0));

@@ -24,6 +24,8 @@ class TObjectParam;
 // The text of a parameter value, as TObjectParam::GetText gives it; empty
 // texts, which most objects carry, are answered without building a string.
 std::string ParamText(const TObjectParam* params, int32_t id);
+// Whether ParamText would give a text, answered without building it.
+bool HasParamText(const TObjectParam* params, int32_t id);
 
 // Width and height of the text in the caption font without orientation.
 TSize MeasureCaptionText(Canvas& canvas, int32_t cellHeight, std::string_view cp1251);

@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -31,6 +32,18 @@ QPolygonF ToPolygon(std::span<const TPoint> points)
     for (size_t i = 0; i < points.size(); ++i)
         polygon[qsizetype(i)] = QPointF(points[i].X, points[i].Y);
     return polygon;
+}
+
+// The points of a line or shape for one QPainter call.  Most map lines have
+// a handful of vertices, so they stay on the stack instead of costing an
+// allocation per object.
+using TPointBuffer = QVarLengthArray<QPointF, 32>;
+
+void Fill(TPointBuffer& buffer, std::span<const TPoint> points)
+{
+    buffer.resize(qsizetype(points.size()));
+    QPointF* out = buffer.data();
+    for (const TPoint& p : points) *out++ = QPointF(p.X, p.Y);
 }
 
 // A face the maps name, with what turns a cell height into a pixel size.
@@ -193,14 +206,25 @@ void QtCanvas::RebuildPen()
     const TPen& pen = State().Pen;
     if (m_builtPen && *m_builtPen == pen) return;
     m_builtPen = pen;
+    // A map alternates between a few pens (streets, pipes, cables): a pen
+    // made before is taken again, which spares building it and lets the
+    // painter see the very same pen.
+    for (const TBuiltPen& built : m_recentPens) {
+        if (built.Source == pen) {
+            m_pen = built.Pen;
+            return;
+        }
+    }
     const QColor colour = ToQColor(pen.Color);
     if (pen.Width > 1) {
         m_pen = QPen(colour, pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        return;
+    } else {
+        // One-pixel lines without their last pixel are what FlatCap gives.
+        m_pen = QPen(colour, 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        if (pen.Kind == PenKind::Dot) m_pen.setDashPattern({3, 3});
     }
-    // One-pixel lines without their last pixel are what FlatCap gives.
-    m_pen = QPen(colour, 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    if (pen.Kind == PenKind::Dot) m_pen.setDashPattern({3, 3});
+    m_recentPens[m_nextRecentPen] = {pen, m_pen};
+    m_nextRecentPen = (m_nextRecentPen + 1) % m_recentPens.size();
 }
 
 void QtCanvas::RebuildBrush()
@@ -352,16 +376,18 @@ void QtCanvas::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 
 void QtCanvas::DrawPolyline(std::span<const TPoint> points)
 {
-    if (points.size() < 2) return;
-    const QPolygonF polygon = ToPolygon(points);
-    Stroke([&] { m_painter->drawPolyline(polygon); });
+    if (points.size() < 2 || !Active()) return;
+    TPointBuffer buffer;
+    Fill(buffer, points);
+    Stroke([&] { m_painter->drawPolyline(buffer.constData(), int(buffer.size())); });
 }
 
 void QtCanvas::DrawPolygon(std::span<const TPoint> points)
 {
-    if (points.size() < 2) return;
-    const QPolygonF polygon = ToPolygon(points);
-    Shape(true, [&] { m_painter->drawPolygon(polygon, Qt::OddEvenFill); });
+    if (points.size() < 2 || !Active()) return;
+    TPointBuffer buffer;
+    Fill(buffer, points);
+    Shape(true, [&] { m_painter->drawPolygon(buffer.constData(), int(buffer.size()), Qt::OddEvenFill); });
 }
 
 void QtCanvas::DrawRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom)

@@ -15,6 +15,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -98,6 +99,12 @@ private:
     QPen m_pen;
     QBrush m_brush;
     std::optional<TPen> m_builtPen;      // what m_pen was made from
+    struct TBuiltPen {
+        std::optional<TPen> Source;
+        QPen Pen;
+    };
+    std::array<TBuiltPen, 8> m_recentPens;
+    size_t m_nextRecentPen = 0;
     std::optional<TBrush> m_builtBrush;  // what m_brush was made from
 };
 
