@@ -262,7 +262,8 @@ std::unique_ptr<Canvas> TZelCityMap::CreatePicture(int32_t w, int32_t h) { retur
 
 void TZelCityMap::PresentPicture(const Canvas& picture, int32_t left, int32_t top)
 {
-    if (auto* qt = dynamic_cast<const QtCanvas*>(&picture)) m_frame = qt->Image().copy();
+    // Shared, not copied: nothing draws on the picture once it is presented.
+    if (auto* qt = dynamic_cast<const QtCanvas*>(&picture)) m_frame = qt->Image();
     m_frameAt = QPoint(left, top);
     // A page made current outside a paint is painted at once; show it.
     if (!m_inPaint) update();
