@@ -45,8 +45,12 @@ QString DroppedMap(const QMimeData* data)
 
 }  // namespace
 
-TMap::TMap(std::vector<std::string> arguments, std::string executableFolder, QWidget* parent)
-    : QMainWindow(parent), m_arguments(std::move(arguments)), m_executableFolder(std::move(executableFolder))
+TMap::TMap(TViewerSession& session, std::vector<std::string> arguments, std::string executableFolder,
+           QWidget* parent)
+    : QMainWindow(parent),
+      m_session(session),
+      m_arguments(std::move(arguments)),
+      m_executableFolder(std::move(executableFolder))
 {
     setObjectName("Map");
     setWindowTitle("Map");
@@ -96,6 +100,7 @@ TMap::TMap(std::vector<std::string> arguments, std::string executableFolder, QWi
 
 TMap::~TMap()
 {
+    m_session.SetHost(nullptr);
     // The navigators are the control bar's; detach them before either goes.
     ZCMMap->set_XNavigator(nullptr);
     ZCMMap->set_YNavigator(nullptr);
@@ -144,20 +149,14 @@ void TMap::ConnectControls()
 
 void TMap::FormCreate()
 {
-    RoutesLayer = nullptr;
-    MobilesLayer = nullptr;
-    RouteInfoLevel = nullptr;
-    EditedRoute = nullptr;
-    SelectedRoute = nullptr;
-    DraggedPoint = -1;
-    RouteStartNode = nullptr;
-    RouteEndNode = nullptr;
+    m_session.SetHost(this);
+    m_session.PageSelected(nullptr);
     ZCMMap->set_XNavigator(ControlBar1->XNavigator);
     ZCMMap->set_YNavigator(ControlBar1->YNavigator);
     // The compass item starts checked, so the compass starts shown.
     SetCompassSwitch(MainMenu1->N11->isChecked());
-    m_settingsPath = ViewerSettings::FilePath(m_executableFolder);
-    m_settings = ViewerSettings::Load(m_settingsPath);
+    m_session.SetSettingsPath(ViewerSettings::FilePath(m_executableFolder));
+    m_session.SetSettings(ViewerSettings::Load(m_session.SettingsPath()));
 }
 
 void TMap::showEvent(QShowEvent* event)
@@ -182,7 +181,7 @@ void TMap::closeEvent(QCloseEvent* event)
 }
 
 // An unwritable settings file loses the record without a word.
-void TMap::FormCloseQuery() { m_settings.Save(m_settingsPath); }
+void TMap::FormCloseQuery() { m_session.Settings().Save(m_session.SettingsPath()); }
 
 TMapPages& TMap::Pages() const { return *ZCMMap->Document()->Pages(); }
 
@@ -190,17 +189,26 @@ TMapPage* TMap::ScalablePage() const { return Pages().Count() > 0 ? ZCMMap->Curr
 
 QString TMap::StatusText() const { return m_statusPanels[0]->text(); }
 
-void TMap::ResetRouteSearch()
+TMapDocument* TMap::Document() const { return ZCMMap->Document(); }
+
+void TMap::RepaintMap() { ZCMMap->update(); }
+
+void TMap::SetMapCursor(TMapCursorShape shape)
 {
-    RouteStartNode = nullptr;
-    RouteEndNode = nullptr;
+    if (shape == TMapCursorShape::HandPoint)
+        ZCMMap->setCursor(Qt::PointingHandCursor);
+    else
+        ZCMMap->unsetCursor();
 }
+
+int32_t TMap::MapWidth() const { return ZCMMap->width(); }
+
+int32_t TMap::MapHeight() const { return ZCMMap->height(); }
 
 void TMap::OpenMap(const std::string& fileName)
 {
-    ResetRouteSearch();
-    DraggedPoint = -1;
-    SelectedRoute = nullptr;
+    m_session.ResetRouteSearch();
+    m_session.SetSelectedRoute(nullptr);
 
     ZCMMap->set_FileName(fileName);
     setWindowTitle("Kartolo - " + QFile::decodeName(QByteArray::fromStdString(ZCMMap->get_FileName())));
@@ -209,17 +217,10 @@ void TMap::OpenMap(const std::string& fileName)
     MainMenu1->N10->setChecked(true);
     TMapPages& pages = Pages();
     pages.SetCurrentPage(0);
-    ApplyGridCoordMode(pages, m_settings.GridCoordMode());
+    ApplyGridCoordMode(pages, m_session.Settings().GridCoordMode());
     AddViewerLayers(pages);
-    if (pages.Count() > 0) {
-        RoutesLayer = Ref<TMapObjects>(RoutesLayerOf(*pages.Page(0)));
-        MobilesLayer = Ref<TMapObjects>(MobilesLayerOf(*pages.Page(0)));
-    } else {
-        RoutesLayer = nullptr;
-        MobilesLayer = nullptr;
-    }
     pages.SetCurrentPage(0);
-    EditedRoute = nullptr;
+    m_session.MapOpened(pages);
     RebuildPagesMenu();
 }
 
@@ -235,9 +236,8 @@ void TMap::RebuildPagesMenu()
 
 void TMap::SelectPage(int tag)
 {
-    if (EditedRoute) N18Click();
-    ResetRouteSearch();
-    EditedRoute = nullptr;
+    if (m_session.EditedRoute()) N18Click();
+    m_session.ResetRouteSearch();
 
     TMapPages& pages = Pages();
     pages.SetCurrentPage(tag);
@@ -246,16 +246,9 @@ void TMap::SelectPage(int tag)
     ZCMMap->SetFindPage(page);
     MainMenu1->N10->setChecked(page->GridStep() != 0);
     ShowPageScale(*page);
-    TakePageLayers(*page);
+    m_session.PageSelected(page);
     ShowNavigators();
     ZCMMap->update();
-}
-
-void TMap::TakePageLayers(const TMapPage& page)
-{
-    RoutesLayer = Ref<TMapObjects>(RoutesLayerOf(page));
-    MobilesLayer = Ref<TMapObjects>(MobilesLayerOf(page));
-    RouteInfoLevel = Ref<TMapComms>(RoutesInfoLevelOf(page));
 }
 
 void TMap::ShowPageScale(const TMapPage& page)
@@ -393,23 +386,24 @@ void TMap::N17Click() { MainMenu1->N17->setChecked(false); }
 
 void TMap::N18Click()
 {
-    EditedRoute = nullptr;
-    ZCMMap->unsetCursor();
+    m_session.SetEditedRoute(nullptr);
+    SetMapCursor(TMapCursorShape::Default);
 }
 
 void TMap::ZCMMapMouseMove(TZelCityMap*, TShiftState shift, int32_t x, int32_t y)
 {
     TMapPage* page = ZCMMap->CurrentPage();
     if (!page) return;
-    if (auto text = CursorPositionText(*page, m_settings.CursorCoordMode(), x, y))
+    if (auto text = CursorPositionText(*page, m_session.Settings().CursorCoordMode(), x, y))
         m_statusPanels[0]->setText(QString::fromStdString(*text));
-    if ((shift & Shift::ssLeft) && DraggedPoint != -1 && SelectedRoute) {
-        SelectedRoute->SetTopCoord(DraggedPoint, x, y);
+    TMapObject* selected = m_session.SelectedRoute();
+    if ((shift & Shift::ssLeft) && m_session.DraggedPoint() != -1 && selected) {
+        selected->SetTopCoord(m_session.DraggedPoint(), x, y);
         ZCMMap->update();
     }
 }
 
-void TMap::ZCMMapMouseUp(TZelCityMap*, TMouseButton, TShiftState, int32_t, int32_t) { DraggedPoint = -1; }
+void TMap::ZCMMapMouseUp(TZelCityMap*, TMouseButton, TShiftState, int32_t, int32_t) { m_session.SetDraggedPoint(-1); }
 
 // Laying and selecting routes with the mouse live with the route window.
 void TMap::ZCMMapMouseDown(TZelCityMap*, TMouseButton, TShiftState, int32_t, int32_t) {}
@@ -418,8 +412,8 @@ void TMap::ZCMMapObjectClick(TZelCityMap*, TMouseButton, TShiftState, TMapObject
 void TMap::ZCMMapPaint(TZelCityMap*, Canvas& canvas, TMapPage* page, TMapRect viewRect)
 {
     if (!page) return;
-    TMapOverlay::Paint(canvas, *page, viewRect.Left, viewRect.Top, RouteStartNode.Get(), RouteEndNode.Get(),
-                       GPSPosition);
+    TMapOverlay::Paint(canvas, *page, viewRect.Left, viewRect.Top, m_session.RouteStartNode(),
+                       m_session.RouteEndNode(), m_session.HasGPSFix() ? &m_session.GPSPosition() : nullptr);
 }
 
 void TMap::dragEnterEvent(QDragEnterEvent* event)

@@ -1,9 +1,10 @@
 #pragma once
 // The viewer's main window: the map control with its tool bars, menus,
-// navigators and status bar; opening maps; pages, scale, grid and compass;
-// the viewer's working state that the route, GPS and automation windows
-// share; and the settings record, read when the window is made and written
-// when it closes.
+// navigators and status bar; opening maps; pages, scale, grid and compass.
+// The working state that the route, GPS, print, settings and automation
+// windows share lives in the viewer session, which the window fills (the
+// settings record is read when the window is made and written when it
+// closes) and serves as its host.
 
 #include <QMainWindow>
 
@@ -11,14 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "base/RefCounted.h"
 #include "control/Zelcitymap.h"
 #include "dialogs/Tzeldialogs.h"
-#include "model/MapObject.h"
-#include "model/MapObjects.h"
-#include "networks/MapCommNode.h"
-#include "networks/MapComms.h"
-#include "viewer/core/MapOverlay.h"
+#include "viewer/core/ViewerHost.h"
+#include "viewer/core/ViewerSession.h"
 #include "viewer/core/ViewerSettings.h"
 
 class QLabel;
@@ -29,45 +26,46 @@ class TControlBar;
 class TMainMenu;
 class TMapPages;
 
-class TMap : public QMainWindow {
+class TMap : public QMainWindow, public TViewerHost {
     Q_OBJECT
 
 public:
     // `arguments` is the command line without the program's name; its first
     // entry is opened when the window is first shown if it names a ".zcm"
-    // file.  The settings file is looked for beside `executableFolder`.
-    TMap(std::vector<std::string> arguments, std::string executableFolder, QWidget* parent = nullptr);
+    // file.  The settings file is looked for beside `executableFolder`.  The
+    // session outlives the window and every window it makes.
+    TMap(TViewerSession& session, std::vector<std::string> arguments, std::string executableFolder,
+         QWidget* parent = nullptr);
     ~TMap() override;
+
+    TViewerSession& Session() const { return m_session; }
 
     // Opens a map file and prepares the pages: scale 100, the grid label
     // kind of the settings, the routes and mobile-objects layers, page 0.
-    void OpenMap(const std::string& fileName);
+    void OpenMap(const std::string& fileName) override;
     // One radio item per page; the current page's is checked and selected.
     void RebuildPagesMenu();
     // Makes the page current and takes its routes, mobile-objects and route
     // information layers; a route being laid is closed first.
-    void SelectPage(int tag);
+    void SelectPage(int tag) override;
 
-    ViewerSettings& Settings() { return m_settings; }
-    const std::string& SettingsPath() const { return m_settingsPath; }
+    // The host's side for the other windows.
+    TMapDocument* Document() const override;
+    void RepaintMap() override;
+    void SetMapCursor(TMapCursorShape shape) override;
+    int32_t MapWidth() const override;
+    int32_t MapHeight() const override;
+
+    ViewerSettings& Settings() { return m_session.Settings(); }
+    const std::string& SettingsPath() const { return m_session.SettingsPath(); }
     TZelDialogs& ZelDialogs() { return m_dialogs; }
     // The first status bar panel.
     QString StatusText() const;
 
+    // The window's parts, for the windows and tests that drive them.
     TZelCityMap* ZCMMap = nullptr;
     TControlBar* ControlBar1 = nullptr;
     TMainMenu* MainMenu1 = nullptr;
-
-    // The working state of the route, GPS and automation windows.
-    Ref<TMapObjects> RoutesLayer;
-    Ref<TMapObjects> MobilesLayer;
-    Ref<TMapComms> RouteInfoLevel;
-    Ref<TMapObject> EditedRoute;
-    Ref<TMapObject> SelectedRoute;
-    int DraggedPoint = -1;
-    Ref<TMapCommNode> RouteStartNode;
-    Ref<TMapCommNode> RouteEndNode;
-    TGPSPosition GPSPosition;
 
     // Handlers of the tool buttons, the scale box and the menu.
     void SpeedButton1Click();
@@ -120,14 +118,11 @@ private:
     // under the cursor stays where it is.
     void StepScale(int step, const QPoint* around);
     void ShowNavigators();
-    void ResetRouteSearch();
-    void TakePageLayers(const TMapPage& page);
     void ShowPageScale(const TMapPage& page);
 
+    TViewerSession& m_session;
     std::vector<std::string> m_arguments;
     std::string m_executableFolder;
-    std::string m_settingsPath;
-    ViewerSettings m_settings;
     TZelDialogs m_dialogs;
     QLabel* m_statusPanels[3] = {};
     bool m_shown = false;

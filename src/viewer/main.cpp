@@ -17,6 +17,7 @@
 #include "viewer/ServerRegistration.h"
 #include "viewer/Ukartolo.h"
 #include "viewer/core/StartupSwitches.h"
+#include "viewer/core/ViewerSession.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ int RunViewer(int argc, char** argv)
     // Qt has taken its own options out of argv by now.
     std::vector<std::string> arguments = Arguments(argc, argv);
     QString screenshot = ScreenshotFile(arguments);
-    kartolo::TMap form(arguments, QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    kartolo::TViewerSession session;
+    kartolo::TMap form(session, arguments, QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
     kartolo::TDialogMessagePort messages(form.ZelDialogs());
     kartolo::SetMessagePort(&messages);
     form.show();

@@ -49,12 +49,15 @@ void MainWindowTest::SetUp()
 void MainWindowTest::TearDown()
 {
     window.reset();
+    session.reset();
     std::filesystem::remove_all(folder);
 }
 
 TMap& MainWindowTest::Open(std::vector<std::string> arguments)
 {
-    window = std::make_unique<TMap>(std::move(arguments), folder.string());
+    window.reset();
+    session = std::make_unique<TViewerSession>();
+    window = std::make_unique<TMap>(*session, std::move(arguments), folder.string());
     window->resize(800, 600);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));

@@ -36,6 +36,8 @@ protected:
     QImage MapPicture() const { return window->ZCMMap->grab().toImage(); }
 
     std::filesystem::path folder;
+    // Outlives the window, as the program's does.
+    std::unique_ptr<TViewerSession> session;
     std::unique_ptr<TMap> window;
 };
 

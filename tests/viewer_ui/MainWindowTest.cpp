@@ -60,9 +60,9 @@ TEST_F(MainWindowTest, TheCommandLineMapOpensWithItsPagesAndTwoMoreLayersOnEach)
         EXPECT_EQ(mobiles.GetText(LayerParam::Key), "Mobiles");
         EXPECT_EQ(mobiles.GetText(LayerParam::Name), Cp1251::FromUtf8("Мобильные объекты"));
     }
-    EXPECT_EQ(w.RoutesLayer.Get(), Page(0).Layer(1));
-    EXPECT_EQ(w.MobilesLayer.Get(), Page(0).Layer(2));
-    EXPECT_EQ(w.RouteInfoLevel.Get(), Page(0).CommLevels()->Layer(1));
+    EXPECT_EQ(w.Session().RoutesLayer(), Page(0).Layer(1));
+    EXPECT_EQ(w.Session().MobilesLayer(), Page(0).Layer(2));
+    EXPECT_EQ(w.Session().RouteInfoLevel(), Page(0).CommLevels()->Layer(1));
     EXPECT_EQ(Page(0).Scale(), 100);
 }
 
@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, OnlyAFirstArgumentEndingExactlyInZcmIsOpened)
         EXPECT_EQ(w.windowTitle(), "Map");
         EXPECT_EQ(Pages().Count(), 1);  // the control's fresh document
         EXPECT_TRUE(PageItemTexts(w).isEmpty());
-        EXPECT_FALSE(w.RoutesLayer);
+        EXPECT_FALSE(w.Session().RoutesLayer());
     }
 }
 
@@ -87,9 +87,9 @@ TEST_F(MainWindowTest, ChoosingAPageTakesItsLastTwoLayersAndShowsItsScale)
     w.MainMenu1->PageItems()[1]->trigger();
     EXPECT_EQ(Pages().CurrentPageIndex(), 1);
     EXPECT_EQ(CheckedPageItem(w), 1);
-    EXPECT_EQ(w.RoutesLayer.Get(), Page(1).Layer(0));
-    EXPECT_EQ(w.MobilesLayer.Get(), Page(1).Layer(1));
-    EXPECT_FALSE(w.RouteInfoLevel);
+    EXPECT_EQ(w.Session().RoutesLayer(), Page(1).Layer(0));
+    EXPECT_EQ(w.Session().MobilesLayer(), Page(1).Layer(1));
+    EXPECT_FALSE(w.Session().RouteInfoLevel());
     // 250 is no item: the box shows it without a selection, and the buttons
     // step to the neighbouring items.
     QComboBox& box = *w.ControlBar1->ScaleBox;
@@ -101,9 +101,9 @@ TEST_F(MainWindowTest, ChoosingAPageTakesItsLastTwoLayersAndShowsItsScale)
     // A layer added later is the page's last one when the page is chosen again.
     int added = Page(0).AddLayer();
     w.SelectPage(0);
-    EXPECT_EQ(w.MobilesLayer.Get(), Page(0).Layer(added));
-    EXPECT_EQ(w.RoutesLayer.Get(), Page(0).Layer(added - 1));
-    EXPECT_EQ(w.RouteInfoLevel.Get(), Page(0).CommLevels()->Layer(1));
+    EXPECT_EQ(w.Session().MobilesLayer(), Page(0).Layer(added));
+    EXPECT_EQ(w.Session().RoutesLayer(), Page(0).Layer(added - 1));
+    EXPECT_EQ(w.Session().RouteInfoLevel(), Page(0).CommLevels()->Layer(1));
 }
 
 TEST_F(MainWindowTest, ScaleButtonsStepThroughTheItemsAndStopAtBothEnds)
@@ -161,8 +161,8 @@ TEST_F(MainWindowTest, AMapWithoutPagesLeavesTheViewCommandsIdle)
 {
     TMap& w = Open({PagelessMapFile()});
     EXPECT_EQ(Pages().Count(), 0);
-    EXPECT_FALSE(w.RoutesLayer);
-    EXPECT_FALSE(w.MobilesLayer);
+    EXPECT_FALSE(w.Session().RoutesLayer());
+    EXPECT_FALSE(w.Session().MobilesLayer());
     EXPECT_TRUE(PageItemTexts(w).isEmpty());
     w.SpeedButton6Click();
     w.SpeedButton15Click();

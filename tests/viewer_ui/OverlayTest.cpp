@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "base/RecordingCanvas.h"
 #include "model/MapDocument.h"
 #include "model/MapPages.h"
@@ -21,9 +23,9 @@ protected:
         page->SetScale(200);
     }
 
-    void Paint(const TMapCommNode* start, const TMapCommNode* end, TGPSPosition gps = {})
+    void Paint(const TMapCommNode* start, const TMapCommNode* end, std::optional<TGPSPosition> gps = {})
     {
-        TMapOverlay::Paint(canvas, *page, 100, 50, start, end, gps);
+        TMapOverlay::Paint(canvas, *page, 100, 50, start, end, gps ? &*gps : nullptr);
     }
 
     TMapDocument doc;
@@ -62,7 +64,7 @@ TEST_F(OverlayTest, TheGPSMarkerShowsCourseAndSpeedAndRestoresTheSurface)
     TPoint origin = page->GeoToLinearCoord(0, 0);
     TPoint at = TMapOverlay::ScreenPoint(*page, 100, 50, origin.X, origin.Y);
     ASSERT_EQ(at, (TPoint{-200, -100}));
-    Paint(nullptr, nullptr, {0, 0, 42.9f, 30});
+    Paint(nullptr, nullptr, TGPSPosition{0, 0, 42.9f, 30});
 
     auto circle = canvas.CallsOf(CanvasOp::Ellipse);
     ASSERT_EQ(circle.size(), 1u);
@@ -87,17 +89,22 @@ TEST_F(OverlayTest, TheGPSMarkerShowsCourseAndSpeedAndRestoresTheSurface)
     EXPECT_EQ(canvas.State(), before);
 }
 
-TEST_F(OverlayTest, BeforeAFixTheMarkerStandsAtLatitudeAndLongitudeZero)
+// A marker at latitude 0, longitude 0 before any fix would show a place
+// where nobody is; a fix at exactly 0, 0 is still drawn.
+TEST_F(OverlayTest, NoMarkerBeforeTheFirstFix)
 {
     page->SetGeoReference(-56, 37);
     Paint(nullptr, nullptr);
+    EXPECT_TRUE(canvas.CallsOf(CanvasOp::Ellipse).empty());
+    EXPECT_TRUE(canvas.CallsOf(CanvasOp::Text).empty());
+
+    Paint(nullptr, nullptr, TGPSPosition{});
     TPoint zero = page->GeoToLinearCoord(0, 0);
     TPoint at = TMapOverlay::ScreenPoint(*page, 100, 50, zero.X, zero.Y);
     auto circle = canvas.CallsOf(CanvasOp::Ellipse);
     ASSERT_EQ(circle.size(), 1u);
     EXPECT_EQ(circle[0].Ints[0], at.X - 10);
     EXPECT_EQ(circle[0].Ints[1], at.Y - 10);
-    EXPECT_NE(zero, (TPoint{0, 0}));  // the reference moved it off the origin
     EXPECT_EQ(canvas.CallsOf(CanvasOp::Text)[0].Text, "0 км/ч");
 }
 

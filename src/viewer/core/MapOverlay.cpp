@@ -18,15 +18,17 @@ TPoint TMapOverlay::ScreenPoint(const TMapPage& page, int32_t left, int32_t top,
 }
 
 void TMapOverlay::Paint(Canvas& canvas, const TMapPage& page, int32_t left, int32_t top, const TMapCommNode* start,
-                        const TMapCommNode* end, const TGPSPosition& gps)
+                        const TMapCommNode* end, const TGPSPosition* gps)
 {
     // The grid and the compass are drawn on the same surface after us.
     const TPen oldPen = canvas.State().Pen;
     const TBrush oldBrush = canvas.State().Brush;
     if (start) DrawFlag(canvas, ScreenPoint(page, left, top, start->X(), start->Y()), RouteStartFlagColor);
     if (end) DrawFlag(canvas, ScreenPoint(page, left, top, end->X(), end->Y()), RouteEndFlagColor);
-    TPoint at = page.GeoToLinearCoord(gps.Latitude, gps.Longitude);
-    DrawGPSMarker(canvas, ScreenPoint(page, left, top, at.X, at.Y), gps.Course, gps.Speed);
+    if (gps) {
+        TPoint at = page.GeoToLinearCoord(gps->Latitude, gps->Longitude);
+        DrawGPSMarker(canvas, ScreenPoint(page, left, top, at.X, at.Y), gps->Course, gps->Speed);
+    }
     canvas.SetPen(oldPen);
     canvas.SetBrush(oldBrush);
 }

@@ -28,11 +28,13 @@ public:
     // The map point's pixel in a view whose top-left map point is (left, top).
     static TPoint ScreenPoint(const TMapPage& page, int32_t left, int32_t top, int32_t x, int32_t y);
 
-    // The flags of the nodes that are set, then the GPS marker.  The
+    // The flags of the nodes that are set, then the GPS marker when there is
+    // a fix (a marker at latitude 0, longitude 0 would show a place where
+    // nobody is).  The
     // surface's pen, brush, text colour and background mode come back as
     // they were.
     static void Paint(Canvas& canvas, const TMapPage& page, int32_t left, int32_t top, const TMapCommNode* start,
-                      const TMapCommNode* end, const TGPSPosition& gps);
+                      const TMapCommNode* end, const TGPSPosition* gps);
 
     // Each leaves its own pen (and the marker its hollow brush) selected and
     // restores the text colour and background mode it changes.

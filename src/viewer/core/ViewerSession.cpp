@@ -1,0 +1,165 @@
+#include "viewer/core/ViewerSession.h"
+
+#include <algorithm>
+
+#include "model/MapPage.h"
+#include "model/MapPages.h"
+#include "viewer/core/ViewerHost.h"
+#include "viewer/core/ViewerLayers.h"
+
+namespace kartolo {
+
+void TViewerSession::RepaintMap() const
+{
+    if (m_host) m_host->RepaintMap();
+}
+
+void TViewerSession::MapOpened(const TMapPages& pages)
+{
+    m_editedRoute = nullptr;
+    m_selectedRoute = nullptr;
+    m_draggedPoint = -1;
+    m_routeStartNode = nullptr;
+    m_routeEndNode = nullptr;
+    TakePageLayers(pages.Count() > 0 ? pages.Page(0) : nullptr);
+    Notify(TSessionChange::Map);
+}
+
+void TViewerSession::PageSelected(const TMapPage* page)
+{
+    m_editedRoute = nullptr;
+    m_routeStartNode = nullptr;
+    m_routeEndNode = nullptr;
+    TakePageLayers(page);
+    Notify(TSessionChange::Page);
+}
+
+void TViewerSession::TakePageLayers(const TMapPage* page)
+{
+    m_page = page;
+    m_routesLayer = Ref<TMapObjects>(page ? RoutesLayerOf(*page) : nullptr);
+    m_mobilesLayer = Ref<TMapObjects>(page ? MobilesLayerOf(*page) : nullptr);
+    m_routeInfoLevel = Ref<TMapComms>(page ? RoutesInfoLevelOf(*page) : nullptr);
+}
+
+void TViewerSession::SetEditedRoute(TMapObject* route)
+{
+    m_editedRoute = Ref<TMapObject>(route);
+    Notify(TSessionChange::EditedRoute);
+}
+
+void TViewerSession::SetSelectedRoute(TMapObject* route)
+{
+    m_selectedRoute = Ref<TMapObject>(route);
+    m_draggedPoint = -1;
+    Notify(TSessionChange::SelectedRoute);
+}
+
+void TViewerSession::SetDraggedPoint(int index) { m_draggedPoint = index; }
+
+int TViewerSession::RoutesCount() const { return m_routesLayer ? m_routesLayer->Count() : 0; }
+
+TMapObject* TViewerSession::AddRoute()
+{
+    if (!m_routesLayer) return nullptr;
+    TMapObject* route = m_routesLayer->Item(m_routesLayer->Add(ObjectPolyline));
+    Notify(TSessionChange::Routes);
+    return route;
+}
+
+void TViewerSession::ForgetRoute(const TMapObject* route)
+{
+    if (m_editedRoute.Get() == route) m_editedRoute = nullptr;
+    if (m_selectedRoute.Get() == route) m_selectedRoute = nullptr;
+    m_draggedPoint = -1;
+}
+
+void TViewerSession::DeleteRoute(int index)
+{
+    if (!m_routesLayer) return;
+    TMapObject* route = m_routesLayer->Item(index);
+    if (!route) return;
+    ForgetRoute(route);
+    m_routesLayer->Delete(index);
+    Notify(TSessionChange::Routes);
+}
+
+void TViewerSession::DeleteAllRoutes()
+{
+    if (!m_routesLayer) return;
+    for (int i = m_routesLayer->Count() - 1; i >= 0; --i) {
+        ForgetRoute(m_routesLayer->Item(i));
+        m_routesLayer->Delete(i);
+    }
+    Notify(TSessionChange::Routes);
+}
+
+void TViewerSession::RoutesChanged() { Notify(TSessionChange::Routes); }
+
+void TViewerSession::SetRouteStartNode(TMapCommNode* node)
+{
+    m_routeStartNode = Ref<TMapCommNode>(node);
+    Notify(TSessionChange::RouteSearch);
+}
+
+void TViewerSession::SetRouteEndNode(TMapCommNode* node)
+{
+    m_routeEndNode = Ref<TMapCommNode>(node);
+    Notify(TSessionChange::RouteSearch);
+}
+
+void TViewerSession::ResetRouteSearch()
+{
+    m_routeStartNode = nullptr;
+    m_routeEndNode = nullptr;
+    Notify(TSessionChange::RouteSearch);
+}
+
+void TViewerSession::SetGPSPosition(const TGPSPosition& position)
+{
+    m_gpsPosition = position;
+    m_hasGPSFix = true;
+    Notify(TSessionChange::GPSPosition);
+}
+
+void TViewerSession::SetGPSPolling(bool running)
+{
+    if (m_gpsPolling == running) return;
+    m_gpsPolling = running;
+    Notify(TSessionChange::GPSPolling);
+}
+
+void TViewerSession::SetSettings(const ViewerSettings& settings)
+{
+    m_settings = settings;
+    Notify(TSessionChange::Settings);
+}
+
+int TViewerSession::Subscribe(Observer observer)
+{
+    const int id = m_nextObserverId++;
+    m_observers.push_back({id, std::move(observer)});
+    return id;
+}
+
+void TViewerSession::Unsubscribe(int id)
+{
+    std::erase_if(m_observers, [id](const Subscription& s) { return s.Id == id; });
+}
+
+void TViewerSession::Notify(TSessionChange change) const
+{
+    // By id, so an observer may unsubscribe itself or another (a window
+    // closing while it is told) without a call reaching one that has gone.
+    std::vector<int> ids;
+    ids.reserve(m_observers.size());
+    for (const Subscription& s : m_observers) ids.push_back(s.Id);
+    for (int id : ids) {
+        auto it = std::find_if(m_observers.begin(), m_observers.end(), [id](const Subscription& s) { return s.Id == id; });
+        if (it == m_observers.end()) continue;
+        Observer call = it->Call;
+        call(change);
+    }
+}
+
+}  // namespace kartolo
