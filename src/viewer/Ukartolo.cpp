@@ -376,7 +376,8 @@ void TMap::N20Click()
         ZCMMap->ShowFindDialog(ZCMMap->CurrentPage(), -1, -1);
 }
 
-// Printing, the settings dialog and the route window hang off these items.
+// Printing, the settings dialog and the route window hang off these items;
+// the menu keeps them disabled until they do.
 void TMap::N3Click() {}
 void TMap::N13Click() {}
 void TMap::N16Click() {}
