@@ -26,6 +26,9 @@ public:
     // Shows a picture made by CreatePicture with its top-left pixel at
     // (left, top) of the client area.  The picture is released afterwards.
     virtual void PresentPicture(const Canvas& picture, int32_t left, int32_t top) = 0;
+    // Paints the page the window shows at once: a page that becomes current
+    // is on the screen before anything else happens to it.
+    virtual void PaintNow() = 0;
 };
 
 }  // namespace kartolo

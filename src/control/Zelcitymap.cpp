@@ -25,7 +25,6 @@ namespace kartolo {
 
 TZelCityMap::TZelCityMap(QWidget* parent) : QWidget(parent)
 {
-    InitPagePainter();
     InstallQtBitmapCanvas();
     m_layersEdit = std::make_unique<TMapLayersEdit>();
     ConnectLayersEdit(*m_layersEdit);
@@ -42,7 +41,7 @@ TZelCityMap::~TZelCityMap()
 {
     if (m_xNavigator) m_xNavigator->AttachTo(nullptr, 1);
     if (m_yNavigator) m_yNavigator->AttachTo(nullptr, 2);
-    m_document->Pages()->SetLayersEditor(nullptr);
+    m_document->Pages()->SetLayerListObserver(nullptr);
     DetachExternalLayersEdit();
     if (TMapFind* find = TMapFind::Instance(); find && FindPageIsOurs()) find->SetFindPage(nullptr);
     m_document.Reset();
@@ -56,7 +55,7 @@ void TZelCityMap::NewDocument()
     const bool findWasOurs = m_document && FindPageIsOurs();
     CurrentLayersEdit()->ShowPage(nullptr);
     m_document = MakeRef<TMapDocument>();
-    m_document->Pages()->SetLayersEditor(CurrentLayersEdit());
+    m_document->Pages()->SetLayerListObserver(CurrentLayersEdit());
     m_document->Pages()->Add();
     m_document->SetPaintHook([this](TMapPage& page, Canvas& canvas) { _OnPaint(page, canvas); });
     HandViewToPages();
@@ -77,7 +76,7 @@ TMapLayersEdit* TZelCityMap::CurrentLayersEdit() const
 
 void TZelCityMap::HandLayersEditToPages()
 {
-    m_document->Pages()->SetLayersEditor(CurrentLayersEdit());
+    m_document->Pages()->SetLayerListObserver(CurrentLayersEdit());
     // The internal editor hears nothing while an inspector is attached, so
     // it must not keep a page that may go meanwhile.
     if (m_externalLayersEdit) m_layersEdit->ShowPage(nullptr);
@@ -232,7 +231,7 @@ void TZelCityMap::OpenFile()
     m_document->Open(m_fileName);
     HandViewToPages();
     CentrePagesOnContent();
-    m_document->Pages()->SetLayersEditor(m_document->Pages()->LayersEditor());
+    m_document->Pages()->SetLayerListObserver(m_document->Pages()->LayerListObserver());
     RefreshFindPage(findWasOurs);
     update();
 }
@@ -267,6 +266,11 @@ void TZelCityMap::PresentPicture(const Canvas& picture, int32_t left, int32_t to
     m_frameAt = QPoint(left, top);
     // A page made current outside a paint is painted at once; show it.
     if (!m_inPaint) update();
+}
+
+void TZelCityMap::PaintNow()
+{
+    if (TMapPage* page = CurrentPage()) PaintPage(page);
 }
 
 void TZelCityMap::paintEvent(QPaintEvent*)

@@ -128,6 +128,7 @@ public:
     TSize ClientSize() const override;
     std::unique_ptr<Canvas> CreatePicture(int32_t width, int32_t height) override;
     void PresentPicture(const Canvas& picture, int32_t left, int32_t top) override;
+    void PaintNow() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,13 +3,13 @@
 #include <QMenu>
 
 #include "base/Cp1251.h"
+#include "base/ViewWindow.h"
 #include "editors/EditorWindow.h"
 #include "editors/MapLayerList.h"
 #include "editors/MapMenuStyle.h"
 #include "model/MapObject.h"
 #include "model/MapObjects.h"
 #include "model/MapPage.h"
-#include "model/PagePainterHook.h"
 #include "networks/MapCommLevels.h"
 #include "networks/MapComms.h"
 
@@ -173,7 +173,7 @@ void TMapLayersEdit::TabsChange()
             TMapObjects* layer = m_page->Layer(i);
             for (int j = 0; j < layer->Count(); ++j) layer->Item(j)->SetSelected(false);
         }
-        PaintPageNow(m_page);
+        if (IViewWindow* window = m_page->ViewWindow()) window->PaintNow();
     }
     Raise(OnEditChange);
 }

@@ -3,7 +3,7 @@
 // owner-drawn lists.  A double click switches a layer or a level on or off;
 // unless the window is read-only, pop-up menus add, delete, rename and
 // reorder them through the dialog library.  The pages tell it when their
-// layer or level lists change (ILayersEditorLink).
+// layer or level lists change (ILayerListObserver).
 //
 // TMapLayerInspector is the same window as a component of its own, which a
 // host hands to the map control in place of the control's internal editor.
@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "dialogs/Tzeldialogs.h"
-#include "model/LayersEditorLink.h"
+#include "model/LayerListObserver.h"
 
 class QMenu;
 class QTabWidget;
@@ -25,7 +25,7 @@ class TMapCommLevels;
 class TMapLayerList;
 class TMapPage;
 
-class TMapLayersEdit : public QWidget, public ILayersEditorLink {
+class TMapLayersEdit : public QWidget, public ILayerListObserver {
     Q_OBJECT
 
 public:
@@ -39,11 +39,16 @@ public:
 
     // Fills both lists from the page (none empties them) and selects the
     // page's current layer and the levels' current level.
-    void ShowPage(TMapPage* page) override;
+    void ShowPage(TMapPage* page);
     // Refills the lists when the page is the one shown.
-    void LayersChanged(TMapPage* page) override;
+    void LayersChanged(TMapPage* page);
     // Forgets the page when it is the one shown.
-    void DetachPage(TMapPage* page) override;
+    void DetachPage(TMapPage* page);
+
+    // What the pages report.
+    void PageShown(TMapPage* page) override { ShowPage(page); }
+    void LayerListChanged(TMapPage* page) override { LayersChanged(page); }
+    void PageRemoved(TMapPage* page) override { DetachPage(page); }
     TMapPage* Page() const { return m_page; }
 
     bool get_Visible() const { return isVisible(); }

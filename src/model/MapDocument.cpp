@@ -46,7 +46,7 @@ TMapDocument::TMapDocument()
 
 TMapDocument::~TMapDocument()
 {
-    m_pages->SetLayersEditor(nullptr);
+    m_pages->SetLayerListObserver(nullptr);
     m_pages.Reset();
 }
 

@@ -5,7 +5,7 @@
 
 #include "base/Chunk.h"
 #include "base/SafeMath.h"
-#include "model/LayersEditorLink.h"
+#include "model/LayerListObserver.h"
 #include "model/MapDocument.h"
 #include "model/MapObject.h"
 #include "model/MapObjects.h"
@@ -64,7 +64,7 @@ int TMapPage::IndexOfLayer(const TMapObjects* layer) const
 
 void TMapPage::LayersChanged()
 {
-    if (m_layersEditor) m_layersEditor->LayersChanged(this);
+    if (m_layerListObserver) m_layerListObserver->LayerListChanged(this);
 }
 
 int TMapPage::AddLayer()

@@ -19,7 +19,7 @@ namespace kartolo {
 class TMapDocument;
 class TMapObjects;
 class TMapCommLevels;
-class ILayersEditorLink;
+class ILayerListObserver;
 class IViewWindow;
 
 namespace PageTag {
@@ -109,8 +109,8 @@ public:
     // width × height pixels at the current scale.
     void CentreViewOnContent(int32_t widthPx, int32_t heightPx);
 
-    ILayersEditorLink* LayersEditor() const { return m_layersEditor; }
-    void SetLayersEditor(ILayersEditorLink* editor) { m_layersEditor = editor; }
+    ILayerListObserver* LayerListObserver() const { return m_layerListObserver; }
+    void SetLayerListObserver(ILayerListObserver* observer) { m_layerListObserver = observer; }
 
     size_t Read(const ByteReader& in, size_t offset);
     void Write(ByteWriter& out) const;
@@ -125,7 +125,7 @@ private:
     // The tag the page was read with; new pages carry a geographic reference.
     uint32_t m_tag = PageTag::GeoPage;
     std::vector<Ref<TMapObjects>> m_layers;
-    ILayersEditorLink* m_layersEditor = nullptr;
+    ILayerListObserver* m_layerListObserver = nullptr;
     int m_currentLayer = -1;
     Ref<TMapCommLevels> m_commLevels;
     int32_t m_bgColor = DefaultBGColor;

@@ -1,8 +1,8 @@
 #include "model/MapPages.h"
 
 #include "base/Chunk.h"
-#include "model/LayersEditorLink.h"
-#include "model/PagePainterHook.h"
+#include "base/ViewWindow.h"
+#include "model/LayerListObserver.h"
 
 namespace kartolo {
 
@@ -15,7 +15,7 @@ int TMapPages::Add(int32_t radius, int32_t discret)
 {
     auto page = MakeRef<TMapPage>(m_document, radius, discret);
     page->SetView(m_viewWindow, m_viewRect.Top, m_viewRect.Height, m_viewRect.Width, m_viewRect.Left);
-    page->SetLayersEditor(m_layersEditor);
+    page->SetLayerListObserver(m_layerListObserver);
     m_pages.push_back(std::move(page));
     SetCurrentPage(Count() - 1);
     return m_currentPage;
@@ -25,8 +25,8 @@ void TMapPages::Delete(int index)
 {
     TMapPage* page = Page(index);
     if (!page) return;
-    if (m_layersEditor) m_layersEditor->DetachPage(page);
-    page->SetLayersEditor(nullptr);
+    if (m_layerListObserver) m_layerListObserver->PageRemoved(page);
+    page->SetLayerListObserver(nullptr);
     m_pages.erase(m_pages.begin() + index);
     m_currentPage = -1;
     SetCurrentPage(Count() - 1);
@@ -38,8 +38,8 @@ void TMapPages::SetCurrentPage(int index)
     m_currentPage = index;
     TMapPage* page = CurrentPage();
     if (!page) return;
-    PaintPageNow(page);
-    if (m_layersEditor) m_layersEditor->ShowPage(page);
+    if (IViewWindow* window = page->ViewWindow()) window->PaintNow();
+    if (m_layerListObserver) m_layerListObserver->PageShown(page);
 }
 
 void TMapPages::Clear()
@@ -54,10 +54,10 @@ void TMapPages::SetView(IViewWindow* window, int32_t top, int32_t height, int32_
     for (const auto& page : m_pages) page->SetView(window, top, height, width, left);
 }
 
-void TMapPages::SetLayersEditor(ILayersEditorLink* editor)
+void TMapPages::SetLayerListObserver(ILayerListObserver* observer)
 {
-    m_layersEditor = editor;
-    for (const auto& page : m_pages) page->SetLayersEditor(editor);
+    m_layerListObserver = observer;
+    for (const auto& page : m_pages) page->SetLayerListObserver(observer);
 }
 
 size_t TMapPages::Read(const ByteReader& in, size_t offset)

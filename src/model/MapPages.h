@@ -29,8 +29,8 @@ public:
     void Clear();
 
     void SetView(IViewWindow* window, int32_t top, int32_t height, int32_t width, int32_t left);
-    void SetLayersEditor(ILayersEditorLink* editor);
-    ILayersEditorLink* LayersEditor() const { return m_layersEditor; }
+    void SetLayerListObserver(ILayerListObserver* observer);
+    ILayerListObserver* LayerListObserver() const { return m_layerListObserver; }
 
     size_t Read(const ByteReader& in, size_t offset);
     void Write(ByteWriter& out) const;
@@ -40,7 +40,7 @@ private:
     std::vector<Ref<TMapPage>> m_pages;
     IViewWindow* m_viewWindow = nullptr;
     TViewRect m_viewRect;
-    ILayersEditorLink* m_layersEditor = nullptr;
+    ILayerListObserver* m_layerListObserver = nullptr;
     int m_currentPage = -1;
 };
 

@@ -5,7 +5,7 @@
 
 #include "base/Chunk.h"
 #include "base/SafeMath.h"
-#include "model/LayersEditorLink.h"
+#include "model/LayerListObserver.h"
 #include "model/MapObjects.h"
 #include "model/MapPage.h"
 
@@ -27,7 +27,7 @@ int TMapCommLevels::IndexOf(const TMapComms* level) const
 
 void TMapCommLevels::LevelsChanged() const
 {
-    if (m_page && m_page->LayersEditor()) m_page->LayersEditor()->LayersChanged(m_page);
+    if (m_page && m_page->LayerListObserver()) m_page->LayerListObserver()->LayerListChanged(m_page);
 }
 
 int TMapCommLevels::Add()

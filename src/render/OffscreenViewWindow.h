@@ -4,6 +4,7 @@
 // RecordingCanvas, the command line a QtCanvas.
 
 #include "base/ViewWindow.h"
+#include "render/PagePainter.h"
 
 namespace kartolo {
 
@@ -11,6 +12,9 @@ class TOffscreenViewWindow final : public IViewWindow {
 public:
     // The target stays the caller's and must outlive the window.
     explicit TOffscreenViewWindow(Canvas& target) : m_target(target) {}
+
+    // The page that PaintNow paints; none paints nothing.
+    void ShowPage(TMapPage* page) { m_page = page; }
 
     TSize ClientSize() const override { return m_target.Size(); }
     std::unique_ptr<Canvas> CreatePicture(int32_t width, int32_t height) override
@@ -23,12 +27,17 @@ public:
         m_target.CopySurface(picture, left, top, size.Width, size.Height);
         ++m_presented;
     }
+    void PaintNow() override
+    {
+        if (m_page) PaintPage(m_page);
+    }
 
     // How many pictures were shown.
     int Presented() const { return m_presented; }
 
 private:
     Canvas& m_target;
+    TMapPage* m_page = nullptr;
     int m_presented = 0;
 };
 

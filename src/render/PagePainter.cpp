@@ -7,7 +7,6 @@
 #include "model/MapDocument.h"
 #include "model/MapObjects.h"
 #include "model/MapPage.h"
-#include "model/PagePainterHook.h"
 #include "networks/MapCommLevels.h"
 #include "render/CommPainter.h"
 #include "render/Compass.h"
@@ -85,8 +84,6 @@ void DrawNetworks(const TMapPage& page, Canvas& canvas, int32_t ox, int32_t oy, 
 }
 
 }  // namespace
-
-void InitPagePainter() { SetPaintPageRoutine(&PaintPage); }
 
 void DrawPage(const TMapPage& page, Canvas& canvas, int32_t ox, int32_t oy, int32_t w, int32_t h,
               TRenderCache* cache)

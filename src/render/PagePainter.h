@@ -11,10 +11,6 @@ namespace kartolo {
 class TMapPage;
 class TRenderCache;
 
-// Installs PaintPage as the routine that paints a page when it becomes
-// current.  The map control calls this once before it opens a map.
-void InitPagePainter();
-
 // The content: background, every visible layer's objects in order at scale
 // `Scale`, then the network levels.  Without a cache every object is
 // visited; with one only those the indexes give for the view, which draws

@@ -30,14 +30,14 @@ protected:
     void SetUp() override
     {
         page = doc->Pages()->Page(doc->Pages()->Add());
-        doc->Pages()->SetLayersEditor(&edit);
+        doc->Pages()->SetLayerListObserver(&edit);
         test::UseBuiltLibrary(edit.Dialogs());
         edit.OnMapVisibleChange = [this](TMapLayersEdit*) { ++mapVisible; };
         edit.OnCommsVisibleChange = [this](TMapLayersEdit*) { ++commsVisible; };
         edit.OnEditChange = [this](TMapLayersEdit*) { ++editChanges; };
         edit.show();
     }
-    void TearDown() override { doc->Pages()->SetLayersEditor(nullptr); }
+    void TearDown() override { doc->Pages()->SetLayerListObserver(nullptr); }
 
     TMapObjects* AddLayer(const char* name, int objects = 0)
     {

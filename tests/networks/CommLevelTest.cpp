@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CommFixture.h"
-#include "model/LayersEditorLink.h"
+#include "model/LayerListObserver.h"
 
 namespace kartolo {
 namespace {
@@ -127,21 +127,21 @@ TEST(CommLevel, ContentBoxTakesEveryNetworkObject)
 
 TEST(CommLevels, FindByKeyAndTheEditorIsToldOfLevelChanges)
 {
-    struct Editor : ILayersEditorLink {
+    struct Editor : ILayerListObserver {
         int changes = 0;
-        void ShowPage(TMapPage*) override {}
-        void LayersChanged(TMapPage*) override { ++changes; }
-        void DetachPage(TMapPage*) override {}
+        void PageShown(TMapPage*) override {}
+        void LayerListChanged(TMapPage*) override { ++changes; }
+        void PageRemoved(TMapPage*) override {}
     } editor;
     CommFixture f;
-    f.page->SetLayersEditor(&editor);
+    f.page->SetLayerListObserver(&editor);
     f.levels->Add();
     f.levels->Insert(0);
     f.levels->Insert(5);
     f.levels->Delete(1);
     f.levels->Delete(-1);
     EXPECT_EQ(editor.changes, 3);
-    f.page->SetLayersEditor(nullptr);
+    f.page->SetLayerListObserver(nullptr);
     f.Level(2)->Params()->SetText(CommLevelParam::LevelKey, "ROUTESINFO");
     f.Level(3)->Params()->SetText(CommLevelParam::LevelKey, "ROUTESINFO");
     EXPECT_EQ(f.levels->FindByKey("ROUTESINFO"), f.levels->Layer(2));

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "RenderFixture.h"
-#include "model/PagePainterHook.h"
 #include "render/Compass.h"
 #include "render/GridPainter.h"
 #include "render/OffscreenViewWindow.h"
@@ -193,13 +192,15 @@ TEST(PaintPage, CompassIsRedWhileTheBottomOfTheViewLiesAtLatitudeZeroOrSouth)
     EXPECT_TRUE(off.screen.CallsOf(CanvasOp::Polyline).empty());
 }
 
-TEST(PaintPage, BecomingCurrentPaintsOnceThePainterIsInstalled)
+TEST(PaintPage, BecomingCurrentPaintsThroughThePagesViewWindow)
 {
     PaintedPage map;
-    InitPagePainter();
+    map.doc->Pages()->SetCurrentPage(0);  // the window shows no page yet
+    EXPECT_EQ(map.window.Presented(), 0);
+    map.window.ShowPage(map.page);
     map.doc->Pages()->SetCurrentPage(0);
-    SetPaintPageRoutine(nullptr);
     EXPECT_EQ(map.window.Presented(), 1);
+    map.doc->SetView(nullptr, 0, 0, 0, 0);  // a page without a window is not painted
     map.doc->Pages()->SetCurrentPage(0);
     EXPECT_EQ(map.window.Presented(), 1);
 }
