@@ -432,6 +432,12 @@ void TZelCityMap::set_YNavigator(TMapNavigate* navigator)
     if (navigator) navigator->AttachTo(this, 2);
 }
 
+void TZelCityMap::NavigatorGone(TMapNavigate* navigator)
+{
+    if (m_xNavigator == navigator) m_xNavigator = nullptr;
+    if (m_yNavigator == navigator) m_yNavigator = nullptr;
+}
+
 void TZelCityMap::Navigate()
 {
     TMapPage* page = CurrentPage();

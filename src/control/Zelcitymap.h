@@ -15,6 +15,7 @@
 #include "base/ViewWindow.h"
 #include "control/MapDownloader.h"
 #include "control/MouseTypes.h"
+#include "editors/MapNavigationTarget.h"
 #include "model/MapDocument.h"
 
 namespace kartolo {
@@ -37,7 +38,7 @@ struct TMapRect {
     int32_t Bottom = 0;
 };
 
-class TZelCityMap : public QWidget, public IViewWindow {
+class TZelCityMap : public QWidget, public IViewWindow, public IMapNavigationTarget {
     Q_OBJECT
 
 public:
@@ -60,7 +61,7 @@ public:
 
     TMapDocument* Document() const { return m_document.Get(); }
     // The current page, or none.
-    TMapPage* CurrentPage() const;
+    TMapPage* CurrentPage() const override;
 
     const std::string& get_FileName() const { return m_fileName; }
     // Opens a map: a local file, or an "http:"/"https:" URL through the cache
@@ -88,7 +89,8 @@ public:
     void set_XNavigator(TMapNavigate* navigator);
     void set_YNavigator(TMapNavigate* navigator);
     // Both navigators' degrees, minutes and seconds become the view origin.
-    void Navigate();
+    void Navigate() override;
+    void NavigatorGone(TMapNavigate* navigator) override;
     // The find dialog's callback: (x, y) comes to the centre of the view.
     void OnFindFocused(int32_t x, int32_t y);
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "control/Zelcitymap.h"
+#include "editors/MapNavigationTarget.h"
 #include "model/MapPage.h"
 #include "model/PageGeo.h"
 
@@ -82,10 +82,7 @@ TMapNavigate::TMapNavigate(QWidget* parent) : QWidget(parent)
 
 TMapNavigate::~TMapNavigate()
 {
-    TZelCityMap* map = m_map.data();
-    if (!map) return;
-    if (m_typ == Longitude && map->XNavigator() == this) map->set_XNavigator(nullptr);
-    if (m_typ == Latitude && map->YNavigator() == this) map->set_YNavigator(nullptr);
+    if (m_map) m_map->NavigatorGone(this);
 }
 
 QLabel* TMapNavigate::AddLabel(const QString& text, int left, int top)
@@ -120,9 +117,7 @@ void TMapNavigate::set_NavigatorTyp(int32_t typ)
     m_eventsEnabled = true;
 }
 
-TZelCityMap* TMapNavigate::Map() const { return m_map.data(); }
-
-void TMapNavigate::AttachTo(TZelCityMap* map, int32_t typ)
+void TMapNavigate::AttachTo(IMapNavigationTarget* map, int32_t typ)
 {
     m_map = map;
     if (map) set_NavigatorTyp(typ);
@@ -165,7 +160,8 @@ float TMapNavigate::GetAngle() const
 void TMapNavigate::OfsChange()
 {
     if (!m_eventsEnabled) return;
-    if (TZelCityMap* map = m_map.data()) map->Navigate();
+    if (m_map)
+        m_map->Navigate();
     else if (OnNavigateChange) OnNavigateChange(this);
 }
 

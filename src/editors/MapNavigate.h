@@ -4,7 +4,6 @@
 // one for the longitude and one for the latitude and hands them to the map
 // control as its XNavigator and YNavigator; editing a box then moves the map.
 
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -15,8 +14,8 @@ class QSpinBox;
 
 namespace kartolo {
 
+class IMapNavigationTarget;
 class TDegreeBox;
-class TZelCityMap;
 
 class TMapNavigate : public QWidget {
     Q_OBJECT
@@ -28,17 +27,18 @@ public:
     using NavigateChangeEvent = std::function<void(TMapNavigate* sender)>;
 
     explicit TMapNavigate(QWidget* parent = nullptr);
-    // Clears the control's XNavigator or YNavigator when it still names this one.
+    // The target forgets this navigator when it still holds it.
     ~TMapNavigate() override;
 
     int32_t NavigatorTyp() const { return m_typ; }
     // 1 longitude, 2 latitude; any other value is ignored.
     void set_NavigatorTyp(int32_t typ);
 
-    TZelCityMap* Map() const;
+    IMapNavigationTarget* Map() const { return m_map; }
     // The map control's XNavigator/YNavigator setters call this with kind 1
-    // or 2; a null control only detaches, the kind stays.
-    void AttachTo(TZelCityMap* map, int32_t typ);
+    // or 2; a null target only detaches, the kind stays.  A target detaches
+    // its navigators before it goes.
+    void AttachTo(IMapNavigationTarget* map, int32_t typ);
 
     // Shows the current page's view origin; never moves the map.
     void ShowCoord();
@@ -61,7 +61,7 @@ private:
     void WriteBoxes(int32_t degrees, bool negative, int32_t minutes, int32_t seconds);
 
     int32_t m_typ = Longitude;
-    QPointer<TZelCityMap> m_map;
+    IMapNavigationTarget* m_map = nullptr;
     bool m_eventsEnabled = true;
     QLabel* m_axis = nullptr;
     TDegreeBox* m_degrees = nullptr;
