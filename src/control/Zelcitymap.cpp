@@ -10,6 +10,7 @@
 #include "base/MessagePort.h"
 #include "control/MapCache.h"
 #include "editors/MapFind.h"
+#include "editors/MapLayerInspector.h"
 #include "editors/MapLayersEdit.h"
 #include "editors/Mapnavigate.h"
 #include "model/MapObject.h"

@@ -1,5 +1,5 @@
 #pragma once
 // The navigator and the network state selector of the map component.
 
-#include "editors/MapNavigate.h"
+#include "editors/MapNavigator.h"
 #include "editors/MapStateSelector.h"

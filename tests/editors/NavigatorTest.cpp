@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "control/Zelcitymap.h"
-#include "editors/MapNavigate.h"
+#include "editors/MapNavigator.h"
 #include "model/MapPage.h"
 
 namespace kartolo {

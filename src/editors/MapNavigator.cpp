@@ -1,4 +1,4 @@
-#include "editors/MapNavigate.h"
+#include "editors/MapNavigator.h"
 
 #include <QLabel>
 #include <QLineEdit>
