@@ -18,7 +18,6 @@
 #include "model/MapPages.h"
 #include "networks/MapCommLevels.h"
 #include "networks/MapComms.h"
-#include "platform/qt/QtBitmapCanvas.h"
 #include "platform/qt/QtCanvas.h"
 #include "render/PagePainter.h"
 
@@ -26,7 +25,6 @@ namespace kartolo {
 
 TZelCityMap::TZelCityMap(QWidget* parent) : QWidget(parent)
 {
-    InstallQtBitmapCanvas();
     m_layersEdit = std::make_unique<TMapLayersEdit>();
     ConnectLayersEdit(*m_layersEdit);
     m_stateSelector = std::make_unique<TMapStateSelector>([this] { _repaint(); });
@@ -58,7 +56,7 @@ void TZelCityMap::NewDocument()
     m_document = MakeRef<TMapDocument>();
     m_document->Pages()->SetLayerListObserver(CurrentLayersEdit());
     m_document->Pages()->Add();
-    m_document->SetPaintHook([this](TMapPage& page, Canvas& canvas) { _OnPaint(page, canvas); });
+    m_document->SetPaintHook([this](TMapPage& page, Canvas& canvas) { RaiseMapPaint(page, canvas); });
     HandViewToPages();
     RefreshFindPage(findWasOurs);
 }
@@ -248,7 +246,7 @@ void TZelCityMap::CentrePagesOnContent()
     }
 }
 
-void TZelCityMap::_OnPaint(TMapPage& page, Canvas& canvas)
+void TZelCityMap::RaiseMapPaint(TMapPage& page, Canvas& canvas)
 {
     if (!OnMapPaint) return;
     TPoint origin = page.GetViewCoord();

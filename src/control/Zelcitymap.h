@@ -152,7 +152,7 @@ private:
     bool Download(const std::string& url, const std::string& cacheFile);
     void OpenFile();
     void CentrePagesOnContent();
-    void _OnPaint(TMapPage& page, Canvas& canvas);
+    void RaiseMapPaint(TMapPage& page, Canvas& canvas);
     void PaintLoadingBox(QPainter& painter);
 
     void FormMouseDown(TMouseButton button, TShiftState shift, int px, int py);

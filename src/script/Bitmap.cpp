@@ -29,6 +29,8 @@ bool OnHatch(int32_t style, int x, int y)
 
 void SetBitmapCanvasFactory(BitmapCanvasFactory factory) { Factory() = std::move(factory); }
 
+bool BitmapCanvasFactoryInstalled() { return bool(Factory()); }
+
 TBitmap::TBitmap(int32_t width, int32_t height) { SetSize(width, height); }
 
 bool TBitmap::SizeAllowed(int64_t width, int64_t height)

@@ -115,5 +115,6 @@ private:
 using BitmapCanvasFactory = std::function<std::unique_ptr<Canvas>(TBitmap& bitmap)>;
 // Process-wide; an empty factory removes it.
 void SetBitmapCanvasFactory(BitmapCanvasFactory factory);
+bool BitmapCanvasFactoryInstalled();
 
 }  // namespace kartolo

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/MessagePort.h"
+#include "platform/qt/QtPorts.h"
 #include "viewer/DialogMessagePort.h"
 #include "viewer/ServerRegistration.h"
 #include "viewer/Ukartolo.h"
@@ -57,6 +58,7 @@ QString ScreenshotFile(std::vector<std::string>& arguments)
 int RunViewer(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    kartolo::InstallQtPorts();
     // Qt has taken its own options out of argv by now.
     std::vector<std::string> arguments = Arguments(argc, argv);
     QString screenshot = ScreenshotFile(arguments);

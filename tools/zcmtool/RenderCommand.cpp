@@ -11,6 +11,7 @@
 #include "model/MapPages.h"
 #include "networks/MapCommLevels.h"
 #include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtPorts.h"
 #include "render/Compass.h"
 #include "render/OffscreenViewWindow.h"
 #include "render/PagePainter.h"
@@ -46,6 +47,7 @@ public:
         if (QCoreApplication::instance()) return;
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
+        InstallQtPorts();
     }
 
 private:

@@ -5,7 +5,7 @@
 
 namespace kartolo {
 
-// Idempotent; every host of the component calls it once at start.
+// Idempotent; InstallQtPorts calls it.
 void InstallQtBitmapCanvas();
 
 }  // namespace kartolo
