@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/ReadDiagnostics.h"
+
 namespace kartolo {
 
 class ByteReader {
@@ -27,6 +29,15 @@ public:
     size_t Pos() const { return m_pos; }
     size_t Remaining() const { return m_limit - m_pos; }
     bool AtEnd() const { return m_pos >= m_limit; }
+
+    // The record that problems met while reading go to; it is carried by
+    // every copy and bounded view and must outlive them.  None by default.
+    void AttachDiagnostics(TReadDiagnostics* diagnostics) { m_diagnostics = diagnostics; }
+    TReadDiagnostics* Diagnostics() const { return m_diagnostics; }
+    void NoteProblem(size_t offset, uint32_t tag, std::string what) const
+    {
+        if (m_diagnostics) m_diagnostics->Note(offset, tag, std::move(what));
+    }
 
     // The small reads are inline: every record of a map goes through them.
     bool Seek(size_t pos)
@@ -82,6 +93,7 @@ private:
     size_t m_begin = 0;
     size_t m_limit = 0;
     size_t m_pos = 0;
+    TReadDiagnostics* m_diagnostics = nullptr;
 };
 
 }  // namespace kartolo

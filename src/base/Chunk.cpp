@@ -1,6 +1,22 @@
 #include "base/Chunk.h"
 
+#include <string>
+
 namespace kartolo {
+
+void NoteCutHeader(const ByteReader& in, size_t at)
+{
+    if (!in.Diagnostics()) return;
+    const size_t left = at < in.Limit() ? in.Limit() - at : 0;
+    in.NoteProblem(at, 0, "заголовок блока обрезан (осталось байт: " + std::to_string(left) + ")");
+}
+
+void NoteLongChunk(const ByteReader& in, const ChunkHeader& h, size_t remaining)
+{
+    if (!in.Diagnostics()) return;
+    in.NoteProblem(h.start, h.tag,
+                   "длина блока " + std::to_string(h.length) + " больше остатка (" + std::to_string(remaining) + ")");
+}
 
 ChunkScope::ChunkScope(ByteWriter& out, uint32_t tag) : m_out(out), m_start(out.Pos())
 {

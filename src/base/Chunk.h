@@ -21,16 +21,27 @@ struct ChunkHeader {
     size_t End() const { return start + 8 + size_t(length); }
 };
 
+// Out of line: only damaged files get here.
+void NoteCutHeader(const ByteReader& in, size_t at);
+void NoteLongChunk(const ByteReader& in, const ChunkHeader& h, size_t remaining);
+
 // Reads the header at `at`.  Fails (nullopt) when the eight header bytes or the
 // whole payload do not fit before the reader's limit, so a caller never steps
 // past its parent chunk or the file.
+// Either failure is noted in the reader's diagnostics.
 inline std::optional<ChunkHeader> ReadChunkHeader(const ByteReader& in, size_t at)
 {
     ByteReader r = in;
     ChunkHeader h;
     h.start = at;
-    if (!r.Seek(at) || !r.ReadU32(h.tag) || !r.ReadU32(h.length)) return std::nullopt;
-    if (h.length > r.Remaining()) return std::nullopt;
+    if (!r.Seek(at) || !r.ReadU32(h.tag) || !r.ReadU32(h.length)) {
+        NoteCutHeader(in, at);
+        return std::nullopt;
+    }
+    if (h.length > r.Remaining()) {
+        NoteLongChunk(in, h, r.Remaining());
+        return std::nullopt;
+    }
     return h;
 }
 

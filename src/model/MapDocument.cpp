@@ -96,8 +96,11 @@ int32_t TMapDocument::Open(const std::string& fileName)
     return m_result;
 }
 
-size_t TMapDocument::Read(const ByteReader& in, size_t offset)
+size_t TMapDocument::Read(const ByteReader& source, size_t offset)
 {
+    // Problems go to the caller's record when it has one, else to ours.
+    ByteReader in = source;
+    if (!in.Diagnostics()) in.AttachDiagnostics(&m_diagnostics);
     ByteReader r = in;
     uint32_t magic = 0;
     int32_t version = 0;
@@ -112,28 +115,37 @@ size_t TMapDocument::Read(const ByteReader& in, size_t offset)
     m_result = OpenOk;
     m_version = version;
     m_skippedChunk.clear();
+    m_diagnostics.Clear();
     Empty();
 
     // The values go with the descriptors even when no values chunk can be found.
     m_params->Clear();
-    size_t pos = m_descriptors->Read(in, offset + 12);
-    if (pos) pos = m_params->Read(in, pos);
+    // Each section starts where the last one ended; one that cannot be read
+    // ends the file, and the first such place is noted.
+    size_t pos = offset + 12;
+    auto section = [&in, &pos](const char* name, auto read) {
+        if (!pos) return;
+        const size_t start = pos;
+        pos = read(start);
+        if (!pos) in.NoteProblem(start, 0, std::string("не прочитан раздел «") + name + "»");
+    };
+    section("описания параметров карты", [&](size_t at) { return m_descriptors->Read(in, at); });
+    section("параметры карты", [&](size_t at) { return m_params->Read(in, at); });
     LineUpParams();
-    if (pos) pos = m_mapMarks->Read(in, pos);
-    if (pos) pos = m_commMarks->Read(in, pos);
-    if (pos) pos = m_commLevels->Read(in, pos);
-    if (pos) pos = m_pages->Read(in, pos);
+    section("библиотека значков", [&](size_t at) { return m_mapMarks->Read(in, at); });
+    section("значки коммуникаций", [&](size_t at) { return m_commMarks->Read(in, at); });
+    section("уровни коммуникаций", [&](size_t at) { return m_commLevels->Read(in, at); });
+    section("страницы", [&](size_t at) { return m_pages->Read(in, at); });
     if (m_pages->Count() > 0) m_pages->SetCurrentPage(0);
-    if (pos && version == 4) {
-        auto skipped = ReadChunkHeader(in, pos);
-        if (skipped) {
-            m_skippedChunk.assign(reinterpret_cast<const char*>(in.Data()) + skipped->start, skipped->End() - skipped->start);
-            pos = skipped->End();
-        } else {
-            pos = 0;
-        }
-    }
-    if (pos && version >= 3) pos = m_scriptData->Read(in, pos);
+    if (version == 4)
+        section("служебный блок", [&](size_t at) -> size_t {
+            auto skipped = ReadChunkHeader(in, at);
+            if (!skipped) return 0;
+            m_skippedChunk.assign(reinterpret_cast<const char*>(in.Data()) + skipped->start,
+                                  skipped->End() - skipped->start);
+            return skipped->End();
+        });
+    if (version >= 3) section("данные сценариев", [&](size_t at) { return m_scriptData->Read(in, at); });
     FillLibraryGuids();
     return pos;
 }

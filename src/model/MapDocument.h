@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/ByteReader.h"
+#include "base/ReadDiagnostics.h"
 #include "base/RefCounted.h"
 #include "model/MapPages.h"
 #include "model/ObjectParam.h"
@@ -64,6 +65,9 @@ public:
     void SetPaintHook(PaintHook hook) { m_paintHook = std::move(hook); }
 
     int32_t Result() const { return m_result; }
+    // Where and why the last read stopped short; not damaged after a whole
+    // file.  The result stays 0 for a damaged file that was read in part.
+    const TReadDiagnostics& Diagnostics() const { return m_diagnostics; }
     // The version of the last file read (4 for a new document).
     int32_t Version() const { return m_version; }
     // The version-4 chunk between the pages and the script data, kept as
@@ -73,7 +77,7 @@ public:
     // Reads a map file; shows the failure messages; the document is
     // unchanged unless the result is 0.
     int32_t Open(const std::string& fileName);
-    size_t Read(const ByteReader& in, size_t offset);
+    size_t Read(const ByteReader& source, size_t offset);
 
     void SetView(IViewWindow* window, int32_t top, int32_t height, int32_t width, int32_t left);
 
@@ -93,6 +97,7 @@ private:
     int32_t m_result = 0;
     int32_t m_version = MapFile::MaxVersion;
     std::string m_skippedChunk;
+    TReadDiagnostics m_diagnostics;
 };
 
 }  // namespace kartolo

@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include "base/Cp1251.h"
+#include "base/MessagePort.h"
 #include "editors/Mapnavigate.h"
 #include "model/MapPages.h"
 #include "render/Compass.h"
@@ -212,6 +213,7 @@ void TMap::OpenMap(const std::string& fileName)
 
     ZCMMap->set_FileName(fileName);
     setWindowTitle("Kartolo - " + QFile::decodeName(QByteArray::fromStdString(ZCMMap->get_FileName())));
+    WarnIfDamaged(fileName);
 
     SpeedButton4Click();
     MainMenu1->N10->setChecked(true);
@@ -222,6 +224,16 @@ void TMap::OpenMap(const std::string& fileName)
     pages.SetCurrentPage(0);
     m_session.MapOpened(pages);
     RebuildPagesMenu();
+}
+
+// A map read only in part is shown, but never as if it were whole.
+void TMap::WarnIfDamaged(const std::string& fileName)
+{
+    const TReadDiagnostics& diagnostics = ZCMMap->Document()->Diagnostics();
+    if (ZCMMap->Document()->Result() != 0 || !diagnostics.Damaged()) return;
+    const QString name = QFile::decodeName(QByteArray::fromStdString(fileName));
+    ShowMessage(("Файл карты «" + name + "» повреждён: ").toStdString() + diagnostics.Text() +
+                ". Показана только прочитанная часть.");
 }
 
 void TMap::RebuildPagesMenu()

@@ -119,6 +119,7 @@ private:
     void StepScale(int step, const QPoint* around);
     void ShowNavigators();
     void ShowPageScale(const TMapPage& page);
+    void WarnIfDamaged(const std::string& fileName);
 
     TViewerSession& m_session;
     std::vector<std::string> m_arguments;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "Commands.h"
+#include "MapLoading.h"
 #include "JsonDump.h"
 #include "model/MapDocument.h"
 #include "model/MapFileWriter.h"
@@ -92,6 +93,21 @@ TEST(DumpTest, FailedOpenGivesTheResultCode)
     EXPECT_EQ(zcmtool::Dump(test::WriteTempFile("x.zcm", notAMap), false, out), 2);
     EXPECT_TRUE(out.str().empty());
     EXPECT_EQ(messages.texts.size(), 2u);
+}
+
+// A damaged map is read as far as it goes, but info and dump say so and end
+// with status 4 instead of passing the part for the whole.
+TEST(DumpTest, AMapReadOnlyInPartEndsWithStatusFour)
+{
+    std::vector<uint8_t> bytes = test::FullMapBytes(4);
+    bytes.resize(bytes.size() - 3);
+    const std::string file = test::WriteTempFile("cut-dump.zcm", bytes);
+    std::ostringstream out;
+    EXPECT_EQ(zcmtool::Dump(file, false, out), zcmtool::DamagedMapStatus);
+    EXPECT_FALSE(out.str().empty());
+    EXPECT_EQ(zcmtool::Info(file, out), zcmtool::DamagedMapStatus);
+    const std::string whole = test::WriteTempFile("whole-dump.zcm", test::FullMapBytes(4));
+    EXPECT_EQ(zcmtool::Info(whole, out), 0);
 }
 
 TEST(GeoCommandTest, ConversionsAndLabels)

@@ -16,6 +16,7 @@
 #include "networks/MapCommLevels.h"
 #include "networks/MapComms.h"
 #include "render/Compass.h"
+#include "support/CapturedMessages.h"
 #include "support/MapFixtures.h"
 #include "viewer/ControlBar.h"
 #include "viewer/DialogMessagePort.h"
@@ -169,6 +170,21 @@ TEST_F(MainWindowTest, AMapWithoutPagesLeavesTheViewCommandsIdle)
     MoveOverMap({10, 10});
     EXPECT_EQ(w.ControlBar1->ScaleBox->currentText(), "100");
     EXPECT_TRUE(w.StatusText().isEmpty());
+}
+
+TEST_F(MainWindowTest, AMapReadOnlyInPartOpensWithOneWarningThatSaysWhere)
+{
+    std::vector<uint8_t> bytes = FullMapBytes(4);
+    bytes.resize(bytes.size() * 2 / 3);
+    const std::string file = WriteTempFile("половина.zcm", bytes);
+    CapturedMessages messages;
+    Open({file});
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0].rfind("Файл карты «" + file + "» повреждён: смещение ", 0), 0u) << messages.texts[0];
+
+    messages.texts.clear();
+    Open({TwoPageMapFile()});
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST_F(MainWindowTest, TheStatusBarShowsMapUnitsOrDegreesAsTheSettingsSay)

@@ -18,7 +18,7 @@ int Dump(const std::string& mapPath, bool buildModel, std::ostream& out)
         for (int i = 0; i < pages.Count(); ++i) pages.Page(i)->CommLevels()->BuildModel();
     }
     out << json::Document(*map.document).dump(1) << '\n';
-    return 0;
+    return map.Status();
 }
 
 }  // namespace kartolo::zcmtool

@@ -36,7 +36,7 @@ int Geo(const GeoRequest& request, std::ostream& out, std::ostream& err)
         }
     }
     out << result.dump() << '\n';
-    return 0;
+    return map.Status();
 }
 
 }  // namespace kartolo::zcmtool

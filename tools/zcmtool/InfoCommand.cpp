@@ -54,7 +54,7 @@ int Info(const std::string& mapPath, std::ostream& out)
     const TMapScriptData& script = doc.ScriptData();
     out << "script data: " << script.Menus()->Count() << " menu(s), " << script.Functions().Count()
         << " function(s), " << script.Forms()->Count() << " form(s)\n";
-    return 0;
+    return map.Status();
 }
 
 }  // namespace kartolo::zcmtool

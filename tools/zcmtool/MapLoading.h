@@ -1,5 +1,7 @@
 #pragma once
-// Opening a map for a command: the document's own messages go to stderr.
+// Opening a map for a command: the document's own messages go to stderr, and
+// so does the place where a damaged map stopped being read.  Such a map is
+// still used for the command, whose exit status then becomes 4.
 
 #include <string>
 
@@ -8,9 +10,15 @@
 
 namespace kartolo::zcmtool {
 
+inline constexpr int DamagedMapStatus = 4;
+
 struct LoadedMap {
     Ref<TMapDocument> document;
     int32_t result = 0;
+    bool damaged = false;
+
+    // What a command that did its work returns.
+    int Status() const { return damaged ? DamagedMapStatus : 0; }
 };
 
 LoadedMap LoadMap(const std::string& path);

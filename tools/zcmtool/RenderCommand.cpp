@@ -128,7 +128,7 @@ int Render(const RenderRequest& request, std::ostream& out, std::ostream& err)
     const TPoint origin = page->GetViewCoord();
     out << request.output << ": page " << request.page << ", " << width << 'x' << height << " at scale "
         << page->Scale() << ", origin " << origin.X << ',' << origin.Y << '\n';
-    return 0;
+    return map.Status();
 }
 
 }  // namespace kartolo::zcmtool

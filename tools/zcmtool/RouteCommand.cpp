@@ -68,7 +68,7 @@ int Route(const RouteRequest& request, std::ostream& out, std::ostream& err)
     ordered_json routes = ordered_json::array();
     for (int i = 0; traces && i < traces->Count(); ++i) routes.push_back(RouteJson(*traces->Route(i)));
     out << ordered_json{{"start", NodeRef(*start)}, {"end", NodeRef(*end)}, {"routes", routes}}.dump(1) << '\n';
-    return 0;
+    return map.Status();
 }
 
 }  // namespace kartolo::zcmtool
