@@ -4,12 +4,11 @@
 #include <utility>
 
 #include "base/Chunk.h"
+#include "base/SafeMath.h"
 
 namespace kartolo {
 
 namespace {
-
-using Wide = __int128;
 
 // Region tests work on pixel centres: a pixel (x, y) belongs to a shape when
 // (x + 0.5, y + 0.5) does.  Doubling every coordinate keeps that exact in
@@ -60,12 +59,7 @@ bool InPolygon(int32_t x, int32_t y, const int32_t (*corners)[2], int count)
     for (int i = 0, j = count - 1; i < count; j = i++) {
         const int64_t ax = Doubled(corners[j][0]), ay = Doubled(corners[j][1]);
         const int64_t bx = Doubled(corners[i][0]), by = Doubled(corners[i][1]);
-        if ((ay > py) == (by > py)) continue;
-        // px < ax + (py - ay) (bx - ax) / (by - ay), without the division.
-        Wide left = Wide(px - ax) * (by - ay);
-        Wide right = Wide(py - ay) * (bx - ax);
-        if (by < ay) std::swap(left, right);
-        if (left < right) inside = !inside;
+        if (RayCrossesEdge(ax, ay, bx, by, px, py)) inside = !inside;
     }
     return inside;
 }

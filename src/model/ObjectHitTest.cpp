@@ -6,12 +6,11 @@
 #include <cmath>
 #include <utility>
 
+#include "base/SafeMath.h"
 #include "model/MapObject.h"
 
 namespace kartolo {
 namespace {
-
-using Wide = __int128;
 
 struct Point64 {
     int64_t X = 0;
@@ -30,14 +29,9 @@ bool InBox(const TBox& box, int64_t x, int64_t y, int64_t margin = 0)
            InRange(y, int64_t(box.Y) - margin, int64_t(box.Y) + box.Height + margin);
 }
 
-Wide Cross(const Point64& a, const Point64& b, const Point64& p)
-{
-    return Wide(b.X - a.X) * (p.Y - a.Y) - Wide(b.Y - a.Y) * (p.X - a.X);
-}
-
 bool OnEdge(const Point64& a, const Point64& b, const Point64& p)
 {
-    return Cross(a, b, p) == 0 && InRange(p.X, std::min(a.X, b.X), std::max(a.X, b.X)) &&
+    return Cross(a.X, a.Y, b.X, b.Y, p.X, p.Y) == 0 && InRange(p.X, std::min(a.X, b.X), std::max(a.X, b.X)) &&
            InRange(p.Y, std::min(a.Y, b.Y), std::max(a.Y, b.Y));
 }
 
@@ -52,12 +46,7 @@ bool InPolygon(const Corners& corners, const Point64& p)
         const Point64 a{corners[j].X, corners[j].Y};
         const Point64 b{corners[i].X, corners[i].Y};
         if (OnEdge(a, b, p)) return true;
-        if ((a.Y > p.Y) == (b.Y > p.Y)) continue;
-        // p.X < a.X + (p.Y - a.Y) (b.X - a.X) / (b.Y - a.Y), without the division.
-        Wide left = Wide(p.X - a.X) * (b.Y - a.Y);
-        Wide right = Wide(p.Y - a.Y) * (b.X - a.X);
-        if (b.Y < a.Y) std::swap(left, right);
-        if (left < right) inside = !inside;
+        if (RayCrossesEdge(a.X, a.Y, b.X, b.Y, p.X, p.Y)) inside = !inside;
     }
     return inside;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/SafeMath.h"
 #include "model/MapMark.h"
 #include "networks/MapComm.h"
 
@@ -25,9 +26,7 @@ struct Corner {
 
 int Side(const Corner& a, const Corner& b, int64_t x, int64_t y)
 {
-    // Differences of 32-bit coordinates need 33 bits, their products 66.
-    using Wide = __int128;
-    const Wide cross = Wide(b.X - a.X) * (y - a.Y) - Wide(b.Y - a.Y) * (x - a.X);
+    const WideInt cross = Cross(a.X, a.Y, b.X, b.Y, x, y);
     return (cross > 0) - (cross < 0);
 }
 
