@@ -33,11 +33,11 @@ using SetSettingParamValueFn = int32_t (*)(const char* section, const char* name
                                            const char* value);
 using GetSettingParamValueFn = int32_t (*)(const char* section, const char* name, char* value);
 
-// Test hook.  Once a driver is installed, every dialog the library shows calls
-// it (with the QDialog* as `dialog`) as soon as its modal loop runs; a dialog
-// the driver leaves open is then closed as by its window's close box.  Nothing
-// in the library installs a driver, so dialogs wait for a person unless a test
-// calls this export; nullptr removes the driver.
+// Test hook, exported only by the test build of the library (the shipped one
+// has no such entry).  Once a driver is installed, every dialog the library
+// shows calls it (with the QDialog* as `dialog`) as soon as its modal loop
+// runs; a dialog the driver leaves open is then closed as by its window's
+// close box.  nullptr removes the driver.
 using ZelDlgTestDriver = void (*)(void* dialog, void* context);
 using ZelDlgSetTestDriverFn = void (*)(ZelDlgTestDriver driver, void* context);
 
@@ -60,5 +60,7 @@ ZELDIALOGS_EXPORT int32_t _SetSettingParamValue(const char* section, const char*
                                                 const char* value);
 ZELDIALOGS_EXPORT int32_t _GetSettingParamValue(const char* section, const char* name,
                                                 char* value);
+#if defined(ZELDIALOGS_TEST_DRIVER)
 ZELDIALOGS_EXPORT void _ZelDlgSetTestDriver(ZelDlgTestDriver driver, void* context);
+#endif
 #endif

@@ -16,7 +16,7 @@
 
 namespace kartolo::test {
 
-inline std::string BuiltLibraryFolder() { return KARTOLO_TEST_LIBRARY_DIR; }
+inline std::string BuiltLibraryFolder() { return TestDialogLibraryFolder(); }
 
 inline TZelDialogs BuiltDialogs()
 {

@@ -86,6 +86,24 @@ TEST(LibraryLoading, BuiltLibraryAnswersVersionAndSettings)
     EXPECT_EQ(dialogs.SetSettingParamValue("Viewer", "", value), 0);
 }
 
+// The hook that lets a test answer dialogs is no part of what the program
+// ships; only the test build has it.
+TEST(LibraryLoading, OnlyTheTestBuildExportsTheDriverHook)
+{
+    auto exports = [](const std::string& folder) {
+        const std::string path = folder + "/" + TZelDialogs::LibraryFileName;
+        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        EXPECT_NE(handle, nullptr) << path;
+        if (!handle) return false;
+        const bool found = dlsym(handle, "_ZelDlgSetTestDriver") != nullptr;
+        EXPECT_NE(dlsym(handle, "_ZelDlgBox1"), nullptr) << path;
+        dlclose(handle);
+        return found;
+    };
+    EXPECT_FALSE(exports(test::ShippedDialogLibraryFolder()));
+    EXPECT_TRUE(exports(test::TestDialogLibraryFolder()));
+}
+
 // Without a test driver the library is really unloaded after each call,
 // straight after its widgets were shown; the application must not notice.
 TEST(LibraryLoading, UnloadsAfterEachDialog)

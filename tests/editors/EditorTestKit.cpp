@@ -19,14 +19,7 @@
 
 namespace kartolo::test {
 
-std::string DialogLibraryFolder()
-{
-    std::filesystem::path folder = QCoreApplication::applicationDirPath().toStdString();
-    for (int up = 0; up < 5 && !folder.empty(); ++up, folder = folder.parent_path()) {
-        if (std::filesystem::exists(folder / "bin" / TZelDialogs::LibraryFileName)) return (folder / "bin").string();
-    }
-    return {};
-}
+std::string DialogLibraryFolder() { return TestDialogLibraryFolder(); }
 
 void UseBuiltLibrary(TZelDialogs& dialogs) { dialogs.SetLibraryFolder(DialogLibraryFolder()); }
 

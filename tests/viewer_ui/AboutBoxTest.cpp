@@ -18,10 +18,10 @@ struct Seen {
     QStringList labels;
 };
 
-// The library built beside the program, driven by its test hook.
+// The library's test build, driven by its test hook.
 TEST(AboutBoxTest, TheDialogShowsTheLogoAndTheVersion)
 {
-    const std::string folder = KARTOLO_BIN_DIR;
+    const std::string folder = test::TestDialogLibraryFolder();
     Seen seen;
     {
         test::LibraryDialogDriver driver(folder, [&seen](QDialog& d) {

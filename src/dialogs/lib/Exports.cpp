@@ -103,4 +103,6 @@ int32_t _GetSettingParamValue(const char* section, const char* name, char* value
     });
 }
 
+#if defined(ZELDIALOGS_TEST_DRIVER)
 void _ZelDlgSetTestDriver(ZelDlgTestDriver driver, void* context) { SetTestDriver(driver, context); }
+#endif

@@ -9,6 +9,10 @@
 
 namespace kartolo::test {
 
+std::string TestDialogLibraryFolder() { return KARTOLO_TEST_DIALOG_LIBRARY_DIR; }
+
+std::string ShippedDialogLibraryFolder() { return KARTOLO_SHIPPED_DIALOG_LIBRARY_DIR; }
+
 LibraryDialogDriver::LibraryDialogDriver(const std::string& libraryFolder, Step step) : m_step(std::move(step))
 {
     const std::string path = libraryFolder + "/" + TZelDialogs::LibraryFileName;

@@ -13,6 +13,12 @@
 
 namespace kartolo::test {
 
+// The folder of the dialog library's test build, the one that exports the
+// driver hook.  Every test that drives dialogs loads the library from here.
+std::string TestDialogLibraryFolder();
+// The folder of the library the program ships with (no driver hook).
+std::string ShippedDialogLibraryFolder();
+
 class LibraryDialogDriver {
 public:
     using Step = std::function<void(QDialog&)>;
