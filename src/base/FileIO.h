@@ -1,15 +1,42 @@
 #pragma once
-// Whole-file reads and crash-safe writes (temp file in the same folder, then
-// rename over the target), so a failed write never leaves half a file.
+// Whole-file reads that never block or swallow the machine, and the one
+// crash-safe way every writer in the tree replaces a file (see AtomicFile.h
+// for the rules: unique temporary beside the target, mode kept, links
+// followed, file and folder synced).
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/AtomicFile.h"
+
 namespace kartolo {
 
+struct FileReadResult {
+    std::vector<uint8_t> Bytes;
+    // Empty when the file was read; otherwise why not, with the system's reason.
+    std::string Error;
+    // Nothing exists at the path (a case callers often treat as "use defaults").
+    bool Missing = false;
+    explicit operator bool() const { return Error.empty(); }
+};
+
+// Reads a regular file of at most `maxBytes`.  The path is checked before it
+// is opened and opened without blocking, so a FIFO or a device put in a
+// file's place is refused rather than waited on.
+FileReadResult ReadFileLimited(const std::string& path, uint64_t maxBytes);
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+
+struct FileWriteResult {
+    // Empty when the file was replaced; otherwise what failed and why.
+    std::string Error;
+    bool Ok() const { return Error.empty(); }
+    explicit operator bool() const { return Ok(); }
+};
+
+FileWriteResult WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                                    const FileWriteOptions& options = {});
 
 }  // namespace kartolo

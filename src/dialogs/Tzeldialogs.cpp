@@ -80,14 +80,11 @@ std::vector<std::string> TZelDialogs::LibraryCandidates() const
     if (!m_libraryFolder.empty()) {
         folders.push_back(m_libraryFolder);
     } else {
-        std::string exeFolder = ExecutableFolder();
-        folders.push_back(exeFolder);
-        // The installed library folder: beside the installed executable's
-        // folder first, so an install moved to another prefix still finds it.
-        if (!exeFolder.empty())
-            folders.push_back((std::filesystem::path(exeFolder) / ".." / KARTOLO_INSTALL_LIBDIR_NAME)
-                                  .lexically_normal()
-                                  .string());
+        // Only the executable's own folder and the library folder fixed at
+        // build time.  A folder derived with ".." is not safe: a program
+        // unpacked into a shared temporary folder would take "<tmp>/lib",
+        // which any local user can make.
+        folders.push_back(ExecutableFolder());
         folders.push_back(KARTOLO_INSTALL_LIBDIR);
     }
     std::vector<std::string> paths;

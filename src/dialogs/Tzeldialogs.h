@@ -3,9 +3,8 @@
 // Each call loads the library, looks its export up, calls it and unloads it,
 // so a missing or replaced library costs only that one message.  The library
 // is taken by absolute path only: from the executable's folder, then from the
-// installed library folder (next to the executable's, then where the build
-// was configured to install it); never through the loader's search or the
-// working directory.  Without the library or the export a call returns -1.
+// library folder the build was configured to install it in; never through
+// the loader's search, the working directory or a folder found with "..".  Without the library or the export a call returns -1.
 //
 // Texts are Windows-1251, as the model keeps them; colours are 0x00BBGGRR or
 // a system colour (0x8000000F is the button face).

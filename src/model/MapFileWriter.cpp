@@ -33,7 +33,7 @@ std::vector<uint8_t> WriteMapFile(const TMapDocument& document, int32_t version)
 
 bool SaveMapFile(const TMapDocument& document, int32_t version, const std::string& path)
 {
-    return WriteFileAtomically(path, WriteMapFile(document, version));
+    return WriteFileAtomically(path, WriteMapFile(document, version)).Ok();
 }
 
 }  // namespace kartolo

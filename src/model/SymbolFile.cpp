@@ -20,7 +20,7 @@ bool LoadSymbolTable(const std::string& path, TMapMarks& marks)
     return marks.Read(in, 0) != 0;
 }
 
-bool SaveNetworkSymbols(const TMapDocument& document, const std::string& path)
+FileWriteResult SaveNetworkSymbols(const TMapDocument& document, const std::string& path)
 {
     ByteWriter out;
     document.CommMarks()->Write(out);
@@ -28,7 +28,7 @@ bool SaveNetworkSymbols(const TMapDocument& document, const std::string& path)
     return WriteFileAtomically(path, out.Bytes());
 }
 
-bool SaveSymbolLibrary(const TMapDocument& document, const std::string& path)
+FileWriteResult SaveSymbolLibrary(const TMapDocument& document, const std::string& path)
 {
     ByteWriter out;
     document.MapMarks()->Write(out);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "base/FileIO.h"
+
 namespace kartolo {
 
 class TMapDocument;
@@ -13,7 +15,7 @@ class TMapMarks;
 // Reads the symbol table at offset 0 into `marks`; false (and `marks`
 // unchanged) when the file cannot be read or holds no symbol table.
 bool LoadSymbolTable(const std::string& path, TMapMarks& marks);
-bool SaveNetworkSymbols(const TMapDocument& document, const std::string& path);
-bool SaveSymbolLibrary(const TMapDocument& document, const std::string& path);
+FileWriteResult SaveNetworkSymbols(const TMapDocument& document, const std::string& path);
+FileWriteResult SaveSymbolLibrary(const TMapDocument& document, const std::string& path);
 
 }  // namespace kartolo

@@ -157,7 +157,9 @@ void TMap::FormCreate()
     // The compass item starts checked, so the compass starts shown.
     SetCompassSwitch(MainMenu1->N11->isChecked());
     m_session.SetSettingsPath(ViewerSettings::FilePath(m_executableFolder));
-    m_session.SetSettings(ViewerSettings::Load(m_session.SettingsPath()));
+    ViewerSettingsLoad loaded = ViewerSettings::Read(m_session.SettingsPath());
+    m_session.SetSettings(loaded.Settings);
+    m_settingsProblem = loaded.Problem;
 }
 
 void TMap::showEvent(QShowEvent* event)
@@ -170,6 +172,9 @@ void TMap::showEvent(QShowEvent* event)
 
 void TMap::FormShow()
 {
+    if (!m_settingsProblem.empty())
+        ShowMessage("Файл настроек не прочитан (" + m_settingsProblem +
+                    "). Используются настройки по умолчанию, файл не будет перезаписан.");
     if (m_arguments.empty() || !IsMapArgument(m_arguments.front())) return;
     OpenMap(m_arguments.front());
     ZCMMap->update();
@@ -181,8 +186,13 @@ void TMap::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-// An unwritable settings file loses the record without a word.
-void TMap::FormCloseQuery() { m_session.Settings().Save(m_session.SettingsPath()); }
+void TMap::FormCloseQuery()
+{
+    // A record we could not read is the user's to look at, not ours to replace.
+    if (!m_settingsProblem.empty()) return;
+    if (FileWriteResult saved = m_session.Settings().Save(m_session.SettingsPath()); !saved)
+        ShowMessage("Настройки не сохранены: " + saved.Error);
+}
 
 TMapPages& TMap::Pages() const { return *ZCMMap->Document()->Pages(); }
 

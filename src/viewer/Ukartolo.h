@@ -124,6 +124,8 @@ private:
     TViewerSession& m_session;
     std::vector<std::string> m_arguments;
     std::string m_executableFolder;
+    // Why the record on disk could not be read; it is then left as it is.
+    std::string m_settingsProblem;
     TZelDialogs m_dialogs;
     QLabel* m_statusPanels[3] = {};
     bool m_shown = false;

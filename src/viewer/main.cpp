@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/MessagePort.h"
+#include "platform/qt/ImageFile.h"
 #include "platform/qt/QtPorts.h"
 #include "viewer/DialogMessagePort.h"
 #include "viewer/ServerRegistration.h"
@@ -69,7 +70,9 @@ int RunViewer(int argc, char** argv)
     form.show();
     if (!screenshot.isEmpty())
         QTimer::singleShot(1500, &form, [&form, screenshot] {
-            if (!form.grab().save(screenshot)) std::fprintf(stderr, "kartolo: cannot write the screenshot\n");
+            kartolo::FileWriteResult written =
+                kartolo::SaveImageFile(form.grab().toImage(), QFile::encodeName(screenshot).toStdString(), "PNG");
+            if (!written) std::fprintf(stderr, "kartolo: %s\n", written.Error.c_str());
             form.close();
         });
     int result = app.exec();

@@ -59,7 +59,13 @@ TEST(LibraryLoading, TriesOnlyAbsolutePathsStartingBesideTheExecutable)
     ASSERT_GE(candidates.size(), 2u);  // beside the executable, then the library folder
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
     EXPECT_EQ(candidates.front(), (exe.parent_path() / TZelDialogs::LibraryFileName).string());
-    for (const std::string& path : candidates) EXPECT_TRUE(std::filesystem::path(path).is_absolute()) << path;
+    for (const std::string& path : candidates) {
+        EXPECT_TRUE(std::filesystem::path(path).is_absolute()) << path;
+        // No folder derived upward: "<exe>/../lib" can be anyone's folder.
+        EXPECT_EQ(path.find(".."), std::string::npos) << path;
+        EXPECT_NE(path, (exe.parent_path().parent_path() / "lib" / TZelDialogs::LibraryFileName).string());
+    }
+    EXPECT_EQ(candidates.back(), std::string(KARTOLO_INSTALL_LIBDIR) + "/" + TZelDialogs::LibraryFileName);
 
     // A relative folder would mean the working directory: nothing is tried.
     std::filesystem::path previous = std::filesystem::current_path();

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "base/FileIO.h"
 #include "support/MapFixtures.h"
@@ -76,6 +81,60 @@ TEST(ViewerSettingsTest, FileGoesBesideTheExecutableOrToTheConfigFolder)
     EXPECT_EQ(ViewerSettings::FilePath("/nonexistent/bin"), (config / "kartolo" / "Kartolo.ini").string());
     EXPECT_TRUE(std::filesystem::is_directory(config / "kartolo"));
     ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// Whatever sits where the record should be, start-up neither hangs, nor runs
+// out of memory, nor takes the defaults without saying why.
+TEST(ViewerSettingsTest, ARecordThatCannotBeReadGivesTheDefaultsAndTheReason)
+{
+    const auto dir = std::filesystem::path(test::WriteTempFile("probe", {})).parent_path() / "unreadable";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    struct Row {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const std::vector<Row> rows = {
+        {"fifo", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "not a regular file"},
+        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "a folder"},
+        {"sparse",
+         [](const std::string& p) {
+             int fd = ::open(p.c_str(), O_CREAT | O_WRONLY, 0600);
+             (void)::ftruncate(fd, off_t(64) << 30);
+             ::close(fd);
+         },
+         "too large"},
+        // Unreadable even for root, unlike a file without read permission.
+        {"loop", [](const std::string& p) { std::filesystem::create_symlink(p, p); }, "symbolic links"},
+    };
+    for (const Row& row : rows) {
+        const std::string path = (dir / row.name).string();
+        row.make(path);
+        ViewerSettingsLoad loaded = ViewerSettings::Read(path);
+        EXPECT_NE(loaded.Problem.find(row.reason), std::string::npos) << row.name << ": " << loaded.Problem;
+        EXPECT_EQ(loaded.Settings.Bytes(), ViewerSettings::Defaults().Bytes()) << row.name;
+    }
+    EXPECT_EQ(ViewerSettings::Read((dir / "absent").string()).Problem, "");  // no file is no problem
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ViewerSettingsTest, TheRecordIsSavedPrivateAndAFailedSaveSaysWhy)
+{
+    std::string path = test::WriteTempFile("private.ini", {});
+    ::chmod(path.c_str(), 0644);
+    ViewerSettings s = ViewerSettings::Defaults();
+    s.SetProxyUser("user");
+    ASSERT_TRUE(s.Save(path));
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);  // it holds the proxy password
+
+    ScopedWriteFault full(ENOSPC);
+    s.SetProxyUser("other");
+    FileWriteResult saved = s.Save(path);
+    EXPECT_NE(saved.Error.find("No space left on device"), std::string::npos) << saved.Error;
+    EXPECT_EQ(ViewerSettings::Load(path).ProxyUser(), "user");
 }
 
 }  // namespace

@@ -258,6 +258,38 @@ TEST_F(MainWindowTest, TheSettingsRecordIsReadAtStartAndWrittenAtClose)
     EXPECT_EQ(written.ProxyAddress(), "proxy.local");
 }
 
+TEST_F(MainWindowTest, ARecordThatCannotBeReadIsReportedAndLeftAsItIs)
+{
+    // Too large to be a record: someone else's file, or a damaged one.
+    const std::string path = (folder / "Kartolo.ini").string();
+    const std::vector<uint8_t> foreign(ViewerSettings::MaxFileSize + 1, 0x5A);
+    ASSERT_TRUE(WriteFileAtomically(path, foreign));
+    test::CapturedMessages messages;
+    TMap& w = Open();
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0].rfind("Файл настроек не прочитан (cannot read " + path + ": too large", 0), 0u)
+        << messages.texts[0];
+    EXPECT_EQ(w.Settings().MapSymbolFile(), "default.mrk");
+    w.close();
+    EXPECT_EQ(*ReadWholeFile(path), foreign);
+    EXPECT_EQ(messages.texts.size(), 1u);
+}
+
+TEST_F(MainWindowTest, AFailedSettingsSaveTellsTheUser)
+{
+    test::CapturedMessages messages;
+    TMap& w = Open();
+    EXPECT_TRUE(messages.texts.empty());
+    {
+        ScopedWriteFault full(ENOSPC);
+        w.close();
+    }
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "Настройки не сохранены: cannot write " + (folder / "Kartolo.ini").string() +
+                                     ": No space left on device");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Kartolo.ini"));
+}
+
 TEST_F(MainWindowTest, WithoutTheDialogLibraryTheAboutBoxAndMessagesReturnMinusOne)
 {
     TMap& w = Open();

@@ -10,6 +10,7 @@
 #include "MapLoading.h"
 #include "model/MapPages.h"
 #include "networks/MapCommLevels.h"
+#include "platform/qt/ImageFile.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtPorts.h"
 #include "render/Compass.h"
@@ -123,8 +124,8 @@ int Render(const RenderRequest& request, std::ostream& out, std::ostream& err)
     map.document->SetView(nullptr, 0, 0, 0, 0);
 
     const QImage picture = target.Finish();
-    if (!picture.save(QString::fromStdString(request.output), "PNG"))
-        return Fail(err, "cannot write " + request.output);
+    if (FileWriteResult written = SaveImageFile(picture, request.output, "PNG"); !written)
+        return Fail(err, written.Error);
     const TPoint origin = page->GetViewCoord();
     out << request.output << ": page " << request.page << ", " << width << 'x' << height << " at scale "
         << page->Scale() << ", origin " << origin.X << ',' << origin.Y << '\n';

@@ -97,15 +97,20 @@ std::string ViewerSettings::FilePath(const std::string& executableFolder)
     return folder + "/" + FileName;
 }
 
-ViewerSettings ViewerSettings::Load(const std::string& path)
+ViewerSettingsLoad ViewerSettings::Read(const std::string& path)
 {
-    auto bytes = ReadWholeFile(path);
-    return bytes ? FromBytes(*bytes) : Defaults();
+    FileReadResult read = ReadFileLimited(path, MaxFileSize);
+    if (read) return {FromBytes(read.Bytes), {}};
+    return {Defaults(), read.Missing ? std::string() : read.Error};
 }
 
-bool ViewerSettings::Save(const std::string& path) const
+ViewerSettings ViewerSettings::Load(const std::string& path) { return Read(path).Settings; }
+
+FileWriteResult ViewerSettings::Save(const std::string& path) const
 {
-    return WriteFileAtomically(path, std::vector<uint8_t>(m_bytes.begin(), m_bytes.end()));
+    FileWriteOptions privateFile;
+    privateFile.Mode = 0600;
+    return WriteFileAtomically(path, std::vector<uint8_t>(m_bytes.begin(), m_bytes.end()), privateFile);
 }
 
 }  // namespace kartolo

@@ -10,12 +10,18 @@
 #include <string_view>
 #include <vector>
 
+#include "base/FileIO.h"
+
 namespace kartolo {
+
+struct ViewerSettingsLoad;
 
 class ViewerSettings {
 public:
     static constexpr size_t RecordSize = 2344;
     static constexpr const char* FileName = "Kartolo.ini";
+    // Far more than any record; a file beyond it is not ours, whatever it is.
+    static constexpr uint64_t MaxFileSize = 1 << 20;
 
     enum ScalingMode : int32_t { BlackOnWhite = 1, WhiteOnBlack = 2, ColorOnColor = 3, HalfTone = 4 };
 
@@ -67,10 +73,15 @@ public:
     // Beside the executable when that folder is writable, else in the user's
     // configuration folder ($XDG_CONFIG_HOME or ~/.config, then "kartolo").
     static std::string FilePath(const std::string& executableFolder);
-    // Defaults when the file cannot be read.
+    // The defaults when there is no file; when there is one that cannot be
+    // read (a folder, a FIFO, too large, unreadable) the defaults together
+    // with the reason, so the caller can say so and keep the file.
+    static ViewerSettingsLoad Read(const std::string& path);
+    // Read(path), reason dropped.
     static ViewerSettings Load(const std::string& path);
-    // Temp file then rename; false (and nothing changed) when it fails.
-    bool Save(const std::string& path) const;
+    // Replaced whole, mode 0600 (the record holds the proxy password); on
+    // failure nothing changed and the result says why.
+    FileWriteResult Save(const std::string& path) const;
 
 private:
     int32_t Int(size_t at) const;
@@ -83,6 +94,12 @@ private:
     void SetText(size_t at, size_t size, std::string_view text);
 
     std::array<uint8_t, RecordSize> m_bytes{};
+};
+
+struct ViewerSettingsLoad {
+    ViewerSettings Settings;
+    // Empty when the record was read or no file was there.
+    std::string Problem;
 };
 
 }  // namespace kartolo

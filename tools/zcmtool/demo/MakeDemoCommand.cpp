@@ -31,6 +31,12 @@ TCounts Count(const TMapDocument& document)
     return counts;
 }
 
+bool Written(const FileWriteResult& written, std::ostream& err)
+{
+    if (!written) err << "zcmtool: " << written.Error << '\n';
+    return bool(written);
+}
+
 }  // namespace
 
 int MakeDemo(const MakeDemoRequest& request, std::ostream& out, std::ostream& err)
@@ -41,18 +47,10 @@ int MakeDemo(const MakeDemoRequest& request, std::ostream& out, std::ostream& er
     }
     Ref<TMapDocument> document = request.blocks > 0 ? demo::MakeLargeCity(request.blocks) : demo::MakeDemoCity();
     const std::vector<uint8_t> bytes = WriteMapFile(*document, demo::DemoVersion);
-    if (!WriteFileAtomically(request.outPath, bytes)) {
-        err << "zcmtool: cannot write " << request.outPath << '\n';
+    if (!Written(WriteFileAtomically(request.outPath, bytes), err)) return 1;
+    if (!request.networkSymbolsPath.empty() && !Written(SaveNetworkSymbols(*document, request.networkSymbolsPath), err))
         return 1;
-    }
-    if (!request.networkSymbolsPath.empty() && !SaveNetworkSymbols(*document, request.networkSymbolsPath)) {
-        err << "zcmtool: cannot write " << request.networkSymbolsPath << '\n';
-        return 1;
-    }
-    if (!request.libraryPath.empty() && !SaveSymbolLibrary(*document, request.libraryPath)) {
-        err << "zcmtool: cannot write " << request.libraryPath << '\n';
-        return 1;
-    }
+    if (!request.libraryPath.empty() && !Written(SaveSymbolLibrary(*document, request.libraryPath), err)) return 1;
     const TCounts counts = Count(*document);
     out << request.outPath << ": " << document->Pages()->Count() << " pages, " << counts.mapObjects
         << " map objects, " << counts.networkObjects << " network objects, " << bytes.size() << " bytes\n";
