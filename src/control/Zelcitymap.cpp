@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "base/MessagePort.h"
+#include "control/BackgroundDownload.h"
 #include "control/MapCache.h"
 #include "editors/MapFind.h"
 #include "editors/MapLayerInspector.h"
@@ -186,42 +188,54 @@ bool TZelCityMap::ResolveUrl(std::string& fileName)
 {
     auto cacheFile = TMapCache::FileFor(fileName);
     if (!cacheFile) {
-        ShowMessage("Error loading map!");
+        ShowMessage("Error loading map!", "the URL names no file, or the map cache folder cannot be made");
         return false;
     }
     if (m_progress != 100) return false;  // a download is already running
     std::error_code error;
     if (HTTPCaching && std::filesystem::exists(*cacheFile, error)) {
-        fileName = *cacheFile;
-        return true;
+        if (TMapCache::HoldsMap(*cacheFile)) {
+            fileName = *cacheFile;
+            return true;
+        }
+        // Damaged since it was cached (or left by an older version that kept
+        // whatever arrived): fetch it again rather than fail on it forever.
+        std::filesystem::remove(*cacheFile, error);
     }
     std::string url = fileName;
     std::replace(url.begin(), url.end(), '\\', '/');
-    bool fetched = Download(url, *cacheFile);
+    QPointer<TZelCityMap> alive(this);
+    std::string failure;
+    bool fetched = Download(url, *cacheFile, failure);
+    if (!alive) return false;  // destroyed while the download ran
     m_progress = 100;
     update();
     if (!fetched) {
-        ShowMessage("Error loading map!");
+        ShowMessage("Error loading map!", failure);
         return false;
     }
     fileName = *cacheFile;
     return true;
 }
 
-bool TZelCityMap::Download(const std::string& url, const std::string& cacheFile)
+// The old cache file stays until a whole new map replaces it.
+bool TZelCityMap::Download(const std::string& url, const std::string& cacheFile, std::string& failure)
 {
     m_progress = 0;
-    std::error_code error;
-    std::filesystem::remove(cacheFile, error);
     repaint();
-    TProxySettings proxy{Proxy, ProxyPort, ProxyUser, ProxyPassword};
-    std::string failure;
-    return TMapDownloader::Fetch(url, cacheFile, proxy,
-                                 [this](int percent) {
-                                     m_progress = std::min(percent, 99);
-                                     repaint();
-                                 },
-                                 failure);
+    TDownloadRequest request;
+    request.Url = url;
+    request.Target = cacheFile;
+    request.Proxy = {Proxy, ProxyPort, ProxyUser, ProxyPassword};
+    request.Limits = DownloadLimits;
+    QPointer<TZelCityMap> alive(this);
+    return TBackgroundDownload::Run(request,
+                                    [this, alive](int percent) {
+                                        if (!alive) return;
+                                        m_progress = std::min(percent, 99);
+                                        update();
+                                    },
+                                    failure);
 }
 
 void TZelCityMap::OpenFile()

@@ -72,6 +72,8 @@ public:
     std::string Proxy, ProxyUser, ProxyPassword;
     int32_t ProxyPort = 0;
     bool HTTPCaching = true;
+    // Time-outs and the size cap of URL downloads.
+    TDownloadLimits DownloadLimits;
     bool CommStateSelector = false;
 
     // Events (all optional).
@@ -149,7 +151,7 @@ private:
     void RefreshFindPage(bool wasOurs);
     void HandViewToPages();
     bool ResolveUrl(std::string& fileName);
-    bool Download(const std::string& url, const std::string& cacheFile);
+    bool Download(const std::string& url, const std::string& cacheFile, std::string& failure);
     void OpenFile();
     void CentrePagesOnContent();
     void RaiseMapPaint(TMapPage& page, Canvas& canvas);

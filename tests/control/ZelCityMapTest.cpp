@@ -2,10 +2,12 @@
 
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/FileIO.h"
 #include "control/MapCache.h"
 #include "control/Zelcitymap.h"
 #include "model/MapFileWriter.h"
@@ -267,13 +269,72 @@ TEST_F(ZelCityMapUrlTest, BackslashesInTheUrlBecomeSlashes)
 
 TEST_F(ZelCityMapUrlTest, AFailingUrlShowsTheMessageAndOpensNothing)
 {
-    test::LocalHttpServer server({});
+    test::LocalHttpServer server(std::map<std::string, std::string>{});
     test::CapturedMessages messages;
     map.set_FileName(server.Url("/maps/missing.zcm"));
     EXPECT_EQ(messages.texts, std::vector<std::string>{"Error loading map!"});
     EXPECT_EQ(map.Document()->Pages()->Count(), 1);
     map.set_FileName(server.Url("/maps/"));
     EXPECT_EQ(messages.texts.size(), 2u);
+}
+
+// The message stays as it is; the real reason comes with it as its second line.
+TEST_F(ZelCityMapUrlTest, TheDownloadsReasonComesWithTheMessage)
+{
+    test::HttpReply page;
+    page.Body = "<html><body>Please log in</body></html>";
+    page.ContentType = "text/html";
+    test::LocalHttpServer server(std::map<std::string, test::HttpReply>{{"/portal.zcm", page}});
+    test::CapturedMessages messages;
+    map.set_FileName(server.Url("/maps/missing.zcm"));
+    map.set_FileName(server.Url("/portal.zcm"));
+    EXPECT_EQ(messages.texts, (std::vector<std::string>{"Error loading map!", "Error loading map!"}));
+    EXPECT_EQ(messages.reasons,
+              (std::vector<std::string>{"HTTP status 404 Not Found", "the server sent a web page, not a map"}));
+    EXPECT_FALSE(std::filesystem::exists(root / "ZelCityMap" / "Data" / "portal.zcm"));
+    EXPECT_EQ(map.LoadingProgress(), 100);
+}
+
+TEST_F(ZelCityMapUrlTest, ACachedFileThatIsNoMapIsFetchedAgain)
+{
+    auto bytes = test::FullMapBytes();
+    test::LocalHttpServer server({{"/maps/City.zcm", std::string(bytes.begin(), bytes.end())}});
+    const auto cached = root / "ZelCityMap" / "Data" / "city.zcm";
+    std::filesystem::create_directories(cached.parent_path());
+    const std::string junk = "<html>kept by an older version</html>";
+    ASSERT_TRUE(WriteFileAtomically(cached.string(), std::vector<uint8_t>(junk.begin(), junk.end())));
+    test::CapturedMessages messages;
+    map.set_FileName(server.Url("/maps/City.zcm"));
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_EQ(map.Document()->Pages()->Count(), 2);
+    EXPECT_EQ(*ReadWholeFile(cached.string()), bytes);
+}
+
+// A server that stops answering holds neither the window nor the user:
+// the window keeps painting the loading box and Escape ends the download.
+TEST_F(ZelCityMapUrlTest, TheWindowAnswersDuringADownloadAndEscapeCancelsIt)
+{
+    test::HttpReply stall;
+    auto bytes = test::FullMapBytes();
+    stall.Body.assign(bytes.begin(), bytes.end());
+    stall.StallAfter = 10;
+    test::LocalHttpServer server(std::map<std::string, test::HttpReply>{{"/maps/City.zcm", stall}});
+    test::CapturedMessages messages;
+    int progressSeen = -1;
+    QColor box;
+    QTimer::singleShot(300, &map, [&] {
+        progressSeen = map.LoadingProgress();
+        box = map.grab().toImage().pixelColor(135, 100);
+        QTest::keyClick(&map, Qt::Key_Escape);
+    });
+    map.set_FileName(server.Url("/maps/City.zcm"));
+    EXPECT_LT(progressSeen, 100);
+    EXPECT_EQ(box, QColor(0xAF, 0xAF, 0xAF));
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"Error loading map!"});
+    EXPECT_EQ(messages.reasons, std::vector<std::string>{"cancelled"});
+    EXPECT_EQ(map.LoadingProgress(), 100);
+    EXPECT_EQ(map.Document()->Pages()->Count(), 1);
 }
 
 }  // namespace

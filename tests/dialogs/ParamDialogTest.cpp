@@ -240,7 +240,8 @@ TEST(ParamDialog, AboutBoxShowsPictureGroupAndLabels)
         "}LABELEX(132,10,0,0,Arial Black,0,10,BOLD,ZEL) LABELEX(130,10,0,0,Arial Black,0,30,BOLD,Kartolo) "
         "LABEL(130,80,0,0,0,Version 1.02 [Build 20080623]) LABEL(130,120,0,0,16711680,example.org) }";
     QImage picture;
-    QObject* imageParent = nullptr;
+    // Read while the dialog lives: it and its widgets are gone once it closes.
+    QString imageParent = "<none>";
     QFont big;
     QColor linkColour;
     QString version;
@@ -248,7 +249,7 @@ TEST(ParamDialog, AboutBoxShowsPictureGroupAndLabels)
     ScopedDialogDriver driver([&](QDialog& d) {
         auto* image = Child<QLabel>(d, "IMAGE_0");
         picture = image->pixmap().toImage();
-        imageParent = image->parent();
+        if (image->parent()) imageParent = image->parent()->objectName();
         big = Child<QLabel>(d, "LABELEX_1")->font();
         version = Child<QLabel>(d, "LABEL_0")->text();
         linkColour = Child<QLabel>(d, "LABEL_1")->palette().color(QPalette::WindowText);
@@ -259,8 +260,7 @@ TEST(ParamDialog, AboutBoxShowsPictureGroupAndLabels)
     ASSERT_EQ(picture.size(), QSize(w, h));
     EXPECT_EQ(picture.pixelColor(0, 0), QColor(255, 0, 0));
     EXPECT_EQ(picture.pixelColor(w - 1, h - 1), QColor(0, 0, 255));
-    ASSERT_NE(imageParent, nullptr);
-    EXPECT_EQ(imageParent->objectName(), "GROUPBOX_0");
+    EXPECT_EQ(imageParent, "GROUPBOX_0");
     EXPECT_EQ(big.family(), "Arial Black");
     EXPECT_EQ(big.pointSize(), 30);
     EXPECT_TRUE(big.bold());

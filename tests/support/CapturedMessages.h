@@ -14,8 +14,15 @@ public:
     CapturedMessages() { SetMessagePort(this); }
     ~CapturedMessages() override { SetMessagePort(nullptr); }
     void ShowMessage(std::string_view utf8Text) override { texts.emplace_back(utf8Text); }
+    void ShowMessageWithReason(std::string_view utf8Text, std::string_view utf8Reason) override
+    {
+        texts.emplace_back(utf8Text);
+        reasons.emplace_back(utf8Reason);
+    }
 
     std::vector<std::string> texts;
+    // The reasons given with texts, in order (messages without one add none).
+    std::vector<std::string> reasons;
 };
 
 }  // namespace kartolo::test

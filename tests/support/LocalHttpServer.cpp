@@ -9,8 +9,40 @@
 #include <sstream>
 
 namespace kartolo::test {
+namespace {
 
-LocalHttpServer::LocalHttpServer(std::map<std::string, std::string> files) : m_files(std::move(files))
+std::map<std::string, HttpReply> Plain(std::map<std::string, std::string> files)
+{
+    std::map<std::string, HttpReply> replies;
+    for (auto& [path, body] : files) replies[path].Body = std::move(body);
+    return replies;
+}
+
+const char* StatusText(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 204: return "No Content";
+    case 304: return "Not Modified";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+}  // namespace
+
+LocalHttpServer::LocalHttpServer(std::map<std::string, std::string> files) : m_replies(Plain(std::move(files)))
+{
+    Start();
+}
+
+LocalHttpServer::LocalHttpServer(std::map<std::string, HttpReply> replies) : m_replies(std::move(replies))
+{
+    Start();
+}
+
+void LocalHttpServer::Start()
 {
     m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
@@ -30,6 +62,7 @@ LocalHttpServer::~LocalHttpServer()
 {
     m_stop = true;
     if (m_thread.joinable()) m_thread.join();
+    for (std::thread& client : m_clients) client.join();
     if (m_listener >= 0) ::close(m_listener);
 }
 
@@ -45,9 +78,23 @@ void LocalHttpServer::Serve()
         if (::poll(&waiting, 1, 50) <= 0) continue;
         int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) continue;
-        Answer(client);
-        ::close(client);
+        std::lock_guard<std::mutex> lock(m_clientsLock);
+        m_clients.emplace_back([this, client] {
+            Answer(client);
+            ::close(client);
+        });
     }
+}
+
+bool LocalHttpServer::Send(int client, const char* data, size_t size)
+{
+    for (size_t sent = 0; sent < size;) {
+        if (m_stop) return false;
+        ssize_t put = ::send(client, data + sent, size - sent, MSG_NOSIGNAL);
+        if (put <= 0) return false;
+        sent += size_t(put);
+    }
+    return true;
 }
 
 void LocalHttpServer::Answer(int client)
@@ -65,15 +112,31 @@ void LocalHttpServer::Answer(int client)
     std::istringstream line(request);
     std::string method, path;
     line >> method >> path;
-    auto file = m_files.find(path);
-    std::string body = file == m_files.end() ? "not found" : file->second;
-    std::string head = std::string(file == m_files.end() ? "HTTP/1.0 404 Not Found" : "HTTP/1.0 200 OK") +
-                       "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
-    std::string reply = head + body;
-    for (size_t sent = 0; sent < reply.size();) {
-        ssize_t put = ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-        if (put <= 0) return;
-        sent += size_t(put);
+    auto found = m_replies.find(path);
+    HttpReply notFound;
+    notFound.Status = 404;
+    notFound.Body = "not found";
+    notFound.ContentType = "text/plain";
+    const HttpReply& reply = found == m_replies.end() ? notFound : found->second;
+
+    std::string head = "HTTP/1.0 " + std::to_string(reply.Status) + " " + StatusText(reply.Status) + "\r\n";
+    head += "Content-Type: " + reply.ContentType + "\r\n";
+    if (reply.SendLength)
+        head += "Content-Length: " + std::to_string(reply.DeclaredLength.value_or(reply.Body.size())) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    if (!Send(client, head.data(), head.size())) return;
+
+    const size_t end = std::min(reply.Body.size(), reply.StallAfter.value_or(reply.Body.size()));
+    const size_t piece = reply.PieceBytes ? reply.PieceBytes : end;
+    for (size_t at = 0; at < end; at += piece) {
+        if (!Send(client, reply.Body.data() + at, std::min(piece, end - at))) return;
+        if (reply.Pause.count() > 0) std::this_thread::sleep_for(reply.Pause);
+    }
+    if (!reply.StallAfter) return;
+    // Silent until the client gives up or the test ends.
+    while (!m_stop) {
+        pollfd closed{client, POLLIN, 0};
+        if (::poll(&closed, 1, 50) > 0 && ::recv(client, buffer, sizeof buffer, 0) <= 0) return;
     }
 }
 
