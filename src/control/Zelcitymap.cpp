@@ -270,7 +270,11 @@ void TZelCityMap::RaiseMapPaint(TMapPage& page, Canvas& canvas)
 
 TSize TZelCityMap::ClientSize() const { return {width(), height()}; }
 
-std::unique_ptr<Canvas> TZelCityMap::CreatePicture(int32_t w, int32_t h) { return std::make_unique<QtCanvas>(w, h); }
+// Pictures hold the screen's device pixels, so the map is sharp on dense screens.
+std::unique_ptr<Canvas> TZelCityMap::CreatePicture(int32_t w, int32_t h)
+{
+    return std::make_unique<QtCanvas>(w, h, devicePixelRatioF());
+}
 
 void TZelCityMap::PresentPicture(const Canvas& picture, int32_t left, int32_t top)
 {

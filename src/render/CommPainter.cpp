@@ -64,7 +64,11 @@ void DrawLine(const TMapComm& o, Canvas& canvas, const TCommView& v, const std::
 {
     const TMapMarks* marks = o.Marks();
     const TMapMark* fill = marks ? marks->Item(o.FillMarkIndex()) : nullptr;
-    if (fill && double(fill->Size().Height) * v.S * 0.01 > 4) {
+    // A fill exactly 4 pixels high gives way to the solid line: the
+    // extended product (4.00000000000000008) would keep the chain, but a
+    // symbol "4 pixels high or less" is meant to, so the height is compared
+    // in whole pixel hundredths.
+    if (fill && int64_t(fill->Size().Height) * int64_t(v.S) > 400) {
         DrawDecoratedLine(canvas, points, *fill, v.S, false);
         canvas.SetClipRect(0, 0, v.W, v.H);
     } else {
@@ -125,9 +129,8 @@ void DrawCaption(const TMapComm& o, Canvas& canvas, const TCommView& v, const st
         else if (vertical == CommCaptionAlign::Left) across = o.CaptionSize() + thickness / 2 + 2;
         else if (vertical == CommCaptionAlign::Right) across = -(thickness / 2);
         if (vertical != 3) {
-            const double shiftX = double(dy * across / len) * v.S * 0.01;
-            const double shiftY = double(dx * across / len) * v.S * 0.01;
-            const int64_t nx = TruncToInt32(double(x) + shiftX), ny = TruncToInt32(double(y) - shiftY);
+            const int64_t nx = TruncShifted(x, v.S, dy * across / len);
+            const int64_t ny = TruncShifted(y, v.S, -(dx * across / len));
             x = nx, y = ny;
         }
     }

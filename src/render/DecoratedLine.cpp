@@ -31,8 +31,8 @@ TChain MakeChain(const TMapMark& symbol, double d, bool constSize)
     chain.Pitch = extent.Width;
     chain.Band = extent.Height;
     if (!constSize) {
-        chain.Pitch = RoundHalfAway(double(extent.Width) * d * 0.01);
-        chain.Band = RoundHalfAway(double(extent.Height) * d * 0.01);
+        chain.Pitch = RoundScaledExtent(d, extent.Width);
+        chain.Band = RoundScaledExtent(d, extent.Height);
     }
     // A symbol that shrinks to no pitch at a small scale would never advance.
     chain.Pitch = std::max<int64_t>(chain.Pitch, 1);
@@ -77,8 +77,8 @@ void DrawCopy(Canvas& canvas, const TMapMark& symbol, const TChain& chain, int64
         DrawSymbol(symbol, canvas, Clamp32(q), Clamp32(top), 100, SymbolMode::Decoration);
         return;
     }
-    DrawSymbol(symbol, canvas, RoundHalfAway(double(q) * 100 / chain.Scale),
-               RoundHalfAway(double(top) * 100 / chain.Scale), chain.Scale, SymbolMode::Normal);
+    DrawSymbol(symbol, canvas, RoundUnscaled(q, chain.Scale), RoundUnscaled(top, chain.Scale), chain.Scale,
+               SymbolMode::Normal);
 }
 
 // Draws the copies of one segment and returns the carry for the next.

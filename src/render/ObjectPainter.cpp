@@ -25,8 +25,7 @@ struct TView {
 TPoint CentredCorner(const TMapObject& o, const TView& v)
 {
     const int32_t hw = o.Width() / 2, hh = o.Height() / 2;
-    return {TruncToInt32(v.D * (double(o.X()) - v.Ox + hw) * 0.01 - hw),
-            TruncToInt32(v.D * (double(o.Y()) - v.Oy + hh) * 0.01 - hh)};
+    return {TruncScaled(v.D, int64_t(o.X()) - v.Ox + hw, hw), TruncScaled(v.D, int64_t(o.Y()) - v.Oy + hh, hh)};
 }
 
 void BlueFrame(Canvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -39,7 +38,7 @@ void BlueFrame(Canvas& canvas, int32_t left, int32_t top, int32_t right, int32_t
 void BoxFrame(const TMapObject& o, Canvas& canvas, const TView& v)
 {
     BlueFrame(canvas, MapToPx(v.D, o.X(), v.Ox), MapToPx(v.D, o.Y(), v.Oy),
-              ScalePx(v.D, double(o.X()) + o.Width() - v.Ox), ScalePx(v.D, double(o.Y()) + o.Height() - v.Oy));
+              ScalePx(v.D, int64_t(o.X()) + o.Width() - v.Ox), ScalePx(v.D, int64_t(o.Y()) + o.Height() - v.Oy));
 }
 
 // The frame of a symbol: around its natural size when it keeps it.
@@ -93,7 +92,7 @@ const TMapMark* Decoration(const TMapObject& o, double d, bool& constSize)
     const TMapMark* symbol = list && list->PictList() ? list->PictList()->Item(0) : nullptr;
     if (!symbol) return nullptr;
     constSize = list->ConstSize();
-    return constSize || double(symbol->Size().Height) * d * 0.01 > 2 ? symbol : nullptr;
+    return constSize || ScaledAbove(d, symbol->Size().Height, 2) ? symbol : nullptr;
 }
 
 bool DrawPolylineObject(const TMapObject& o, Canvas& canvas, const TView& v)
@@ -142,10 +141,9 @@ void DrawSymbolRef(const TMapObject& o, Canvas& canvas, const TView& v)
                    v.H);
     } else {
         const int32_t hw = o.Width() / 2, hh = o.Height() / 2;
-        const double sx = std::trunc(v.D * (double(o.X()) + hw) * 0.01 - hw);
-        const double sy = std::trunc(v.D * (double(o.Y()) + hh) * 0.01 - hh);
-        DrawObject(*shown, canvas, TruncToInt32(v.D * v.Ox * 0.01 - sx), TruncToInt32(v.D * v.Oy * 0.01 - sy), 100,
-                   v.W, v.H);
+        const int32_t sx = TruncScaled(v.D, int64_t(o.X()) + hw, hw);
+        const int32_t sy = TruncScaled(v.D, int64_t(o.Y()) + hh, hh);
+        DrawObject(*shown, canvas, TruncScaled(v.D, v.Ox, sx), TruncScaled(v.D, v.Oy, sy), 100, v.W, v.H);
     }
     shown->SetColor(color);
     shown->SetConstSize(constSize);
@@ -187,8 +185,8 @@ void DrawObjectCaption(const TMapObject& o, Canvas& canvas, const TView& v)
         x = ClampToInt32(int64_t(c.X) + o.CaptionX());
         y = ClampToInt32(int64_t(c.Y) + o.CaptionY());
     } else {
-        x = ScalePx(v.D, double(o.X()) - v.Ox + o.CaptionX());
-        y = ScalePx(v.D, double(o.Y()) - v.Oy + o.CaptionY());
+        x = ScalePx(v.D, int64_t(o.X()) - v.Ox + o.CaptionX());
+        y = ScalePx(v.D, int64_t(o.Y()) - v.Oy + o.CaptionY());
     }
     DrawCaptionText(canvas, x, y, o.CaptionOrientation(), o.CaptionColor(), canvas.State().BackgroundColor, cell, text);
 }
@@ -201,7 +199,7 @@ bool ObjectInView(const TMapObject& o, int32_t ox, int32_t oy, double d, int32_t
     const int64_t viewW = ViewUnits(w, d), viewH = ViewUnits(h, d);
     const int64_t x = int64_t(o.X()) - ox, y = int64_t(o.Y()) - oy;
     if (x > viewW || y > viewH || x + o.Width() < 0 || y + o.Height() < 0) return false;
-    return d * o.Width() * 0.01 >= 2 || d * o.Height() * 0.01 >= 2;
+    return ScaledAbove(d, o.Width(), 2, true) || ScaledAbove(d, o.Height(), 2, true);
 }
 
 int DrawObject(const TMapObject& object, Canvas& canvas, int32_t ox, int32_t oy, double d, int32_t w, int32_t h)

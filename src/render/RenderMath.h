@@ -1,8 +1,22 @@
 #pragma once
 // The arithmetic of the map drawing: map quantities to pixels at a scale in
-// percent.  The original formed d × v × 0.01 in extended precision and
-// truncated; double keeps every product of a float scale and a 32-bit value
-// exact enough that the truncation falls on the same pixel.
+// percent, every conversion of the drawing code in this one place.
+//
+// The drawing was defined on extended-precision arithmetic: d × v × 0.01
+// with 0.01 the double nearest to it, the product rounded to the 64-bit
+// mantissa of the extended format, then truncated.  That double 0.01 lies a
+// little above 1/100, so a product that is a whole number of pixels comes
+// out a hair above it.  Plain doubles round that hair away, and the pixel
+// moves wherever an integer is subtracted before the truncation (a result
+// that is negative truncates the other way) or the result is compared with
+// an exact threshold.  On x86-64 `long double` is the extended format.
+//
+// Converting an extended value to an integer is slow on x86-64 (it goes
+// through the x87 unit), and this runs for every vertex of a paint.  The
+// double result differs from the extended one by a few units in its last
+// place, so it decides the pixel whenever it lies clearly between two
+// integers; only a result next to an integer is formed again in extended
+// precision.
 
 #include <algorithm>
 #include <cmath>
@@ -12,14 +26,98 @@
 
 namespace kartolo {
 
-// trunc(d × v × 0.01): a length, or a position already taken relative to the origin.
-inline int32_t ScalePx(double d, double v) { return TruncToInt32(d * v * 0.01); }
+static_assert(sizeof(long double) > sizeof(double), "the drawing arithmetic needs the extended format");
+
+namespace render_math {
+
+using Extended = long double;
+
+// The double 0.01, widened without change.
+inline constexpr Extended Hundredth = Extended(0.01);
+
+// Values this far from an integer (relative to 1) are decided in double.
+inline constexpr double Ambiguous = 1e-6;
+// Beyond this magnitude the double's error could reach Ambiguous.
+inline constexpr double FastLimit = 1e9;
+
+inline int32_t TruncExtended(Extended value)
+{
+    if (std::isnan(value)) return 0;
+    if (value >= Extended(2147483647.0)) return INT32_MAX;
+    if (value <= Extended(-2147483648.0)) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+// Whether `fast` lies clearly inside an open interval between integers.
+inline bool ClearOfIntegers(double fast)
+{
+    if (!(std::fabs(fast) < FastLimit)) return false;
+    const double frac = std::fabs(fast - std::trunc(fast));
+    return frac > Ambiguous && frac < 1 - Ambiguous;
+}
+
+}  // namespace render_math
+
+// d × v × 0.01 in extended precision (not truncated).
+inline long double ScaledExact(double d, int64_t v)
+{
+    using namespace render_math;
+    return Extended(d) * Extended(v) * Hundredth;
+}
+
+// trunc(d × v × 0.01 − sub): a length (sub 0), a position already taken
+// relative to the origin, or a centred corner (sub the half size).
+inline int32_t TruncScaled(double d, int64_t v, int64_t sub = 0)
+{
+    using namespace render_math;
+    const double fast = d * double(v) * 0.01 - double(sub);
+    if (ClearOfIntegers(fast)) return int32_t(std::trunc(fast));
+    return TruncExtended(ScaledExact(d, v) - Extended(sub));
+}
+
+// trunc(d × v × 0.01).
+inline int32_t ScalePx(double d, int64_t v) { return TruncScaled(d, v); }
 
 // A map position at scale d relative to the origin o.
-inline int32_t MapToPx(double d, int32_t v, int32_t o) { return ScalePx(d, double(v) - double(o)); }
+inline int32_t MapToPx(double d, int32_t v, int32_t o) { return TruncScaled(d, int64_t(v) - o); }
+
+// trunc(a + d × v × 0.01): an integer shifted by a scaled quantity.
+inline int32_t TruncShifted(int64_t a, double d, int64_t v)
+{
+    using namespace render_math;
+    const double fast = double(a) + d * double(v) * 0.01;
+    if (ClearOfIntegers(fast)) return int32_t(std::trunc(fast));
+    return TruncExtended(Extended(a) + ScaledExact(d, v));
+}
+
+// Whether d × v × 0.01 is more than `limit` (true) and, with orEqual, or
+// equal to it.
+inline bool ScaledAbove(double d, int64_t v, double limit, bool orEqual = false)
+{
+    using namespace render_math;
+    const double fast = d * double(v) * 0.01;
+    if (std::fabs(fast - limit) > Ambiguous * std::max(1.0, std::fabs(limit))) return fast > limit;
+    const Extended exact = ScaledExact(d, v);
+    return orEqual ? exact >= Extended(limit) : exact > Extended(limit);
+}
 
 // Rounding half away from zero, clamped to the 32-bit range.
 inline int32_t RoundHalfAway(double v) { return TruncToInt32(std::round(v)); }
+
+// round(v × (d × 0.01)): a symbol extent scaled as a whole.
+inline int64_t RoundScaledExtent(double d, int64_t v)
+{
+    using namespace render_math;
+    const Extended r = std::round(Extended(v) * (Extended(d) * Hundredth));
+    return std::isnan(r) ? 0 : int64_t(std::clamp(r, Extended(-4.0e18), Extended(4.0e18)));
+}
+
+// round(v × 100 ÷ d): a pixel position back in symbol units.
+inline int32_t RoundUnscaled(int64_t v, double d)
+{
+    using namespace render_math;
+    return render_math::TruncExtended(std::round(Extended(v) * 100 / Extended(d)));
+}
 
 // The view extent in map units: trunc(pixels × 100 ÷ d).
 // A zero scale gives an unbounded extent (and objects then fail the size
@@ -27,8 +125,9 @@ inline int32_t RoundHalfAway(double v) { return TruncToInt32(std::round(v)); }
 // an origin to it cannot overflow.
 inline int64_t ViewUnits(int32_t pixels, double d)
 {
-    constexpr double Limit = 4611686018427387904.0;  // 2^62
-    const double units = std::trunc(double(pixels) * 100.0 / d);
+    using namespace render_math;
+    constexpr Extended Limit = 4611686018427387904.0L;  // 2^62
+    const Extended units = std::trunc(Extended(pixels) * 100 / Extended(d));
     if (std::isnan(units)) return 0;
     return int64_t(std::clamp(units, -Limit, Limit));
 }

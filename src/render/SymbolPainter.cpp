@@ -29,7 +29,7 @@ void DrawSymbol(const TMapMark& symbol, Canvas& canvas, int32_t ox, int32_t oy, 
         canvas.SetPen(FigurePen(f, d, mode));
         canvas.SetBrush(f.BrushColor == -1 ? TBrush::Hollow() : TBrush::Solid(f.BrushColor));
         auto at = [&](int32_t x, int32_t y) {
-            return TPoint{ScalePx(d, double(ox) + x), ScalePx(d, double(oy) + y)};
+            return TPoint{ScalePx(d, int64_t(ox) + x), ScalePx(d, int64_t(oy) + y)};
         };
         const std::array<TPoint, 4> p{at(f.X1, f.Y1), at(f.X2, f.Y2), at(f.X3, f.Y3), at(f.X4, f.Y4)};
         switch (f.Kind) {

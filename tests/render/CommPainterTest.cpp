@@ -63,8 +63,9 @@ TEST(CommCaption, SymbolObjectsUseTheMiddleOfTheirBox)
     CommFixture f;
     TMapComm* symbol = f.Symbol(0, f.RectangleSymbol(0, 0, 20, 10), {{10, 20}});
     symbol->Params()->SetText(CommObjectParam::Caption, "ab");
-    // Horizontal through (10, 25)-(30, 25): centred 2 along, 8 + 2 above.
-    EXPECT_EQ(Texts(DrawLevels(f, 100)).back(), "Text(12,15,\"ab\")");
+    // Horizontal through (10, 25)-(30, 25): centred 2 along, 8 + 2 above;
+    // 25 − 10 × 100 × 0.01 is 14.99999999999999998 in extended precision.
+    EXPECT_EQ(Texts(DrawLevels(f, 100)).back(), "Text(12,14,\"ab\")");
     // Vertical through (20, 20)-(20, 30), turned by −90°.
     symbol->SetCaptionNode(1);
     symbol->SetCaptionAlign(0xF);

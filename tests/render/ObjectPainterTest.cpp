@@ -153,7 +153,10 @@ TEST(PolylineObject, LineDrawsAsPolylineOrAsADecorationOfItsLibrarySymbol)
         int mark;
         double d;
         bool decorated;
-    } cases[] = {{big, 100, true}, {big, 50, false}, {small, 100, false}, {small, 101, true}, {fixed, 10, true}};
+    } cases[] = {
+        // "More than 2 pixels" in the extended product: exactly 2 pixels is
+        // 2.00000000000000004 and decorates.
+        {big, 100, true}, {big, 50, true}, {big, 49, false}, {small, 100, true}, {small, 99, false}, {fixed, 10, true}};
     for (const Case& c : cases) {
         line->SetMarkIndex(c.mark);
         RecordingCanvas canvas(100, 100);

@@ -74,10 +74,11 @@ TEST(Grid, LabelsInMetresOrDegreesBesideEachLine)
     struct Case {
         int32_t labels, discret;
         const char* first;
+        size_t count;
     } cases[] = {
-        {0x0001, 100, "Text(3,3,\"12 000\")"},
-        {0x0001, 10, "Text(3,3,\"1 200\")"},
-        {0x0201, 100, "Text(3,3,\"\")"},  // an unknown kind writes empty text
+        {0x0001, 100, "Text(3,3,\"12 000\")", 5},
+        {0x0001, 10, "Text(3,3,\"1 200\")", 5},
+        {0x0201, 100, "Text(3,3,\"\")", 6},  // an unknown kind writes empty text, which covers nothing
     };
     for (const Case& c : cases) {
         RenderMap map;
@@ -86,19 +87,67 @@ TEST(Grid, LabelsInMetresOrDegreesBesideEachLine)
         RecordingCanvas canvas(150, 150);
         Grid(*map.page, 12000, 0, 150, 150, 100, canvas);
         const std::vector<TCanvasCall> texts = canvas.CallsOf(CanvasOp::Text);
-        ASSERT_EQ(texts.size(), 6u);  // three vertical and three horizontal lines
+        // Three vertical and three horizontal lines; the first horizontal
+        // label would stand on the first vertical one in the corner.
+        ASSERT_EQ(texts.size(), c.count);
         EXPECT_EQ(texts[0].Describe(), c.first);
         EXPECT_EQ(texts[0].State.Font, TFont::Default());
         EXPECT_EQ(texts[0].State.TextColor, 0);
         EXPECT_EQ(texts[0].State.Background, BackgroundMode::Transparent);
         EXPECT_EQ(texts[1].Ints, (std::vector<int32_t>{103, 3}));
-        EXPECT_EQ(texts[3].Ints, (std::vector<int32_t>{3, 3}));  // the first horizontal line, y = 0
+        EXPECT_EQ(texts[c.count - 2].Ints, (std::vector<int32_t>{3, 103}));  // the horizontal line at y = 100
     }
     RenderMap map;
     RecordingCanvas canvas(150, 150);
     Grid(*map.page, 0, 0, 150, 150, 100, canvas);  // the default: degree labels
     EXPECT_EQ(canvas.CallsOf(CanvasOp::Text)[0].Text, "0°0'0\" O");
     EXPECT_EQ(canvas.CallsOf(CanvasOp::Text)[3].Text, "0°0'0\" S");
+}
+
+TEST(Grid, LabelsOnlyForDrawnLinesAndNeverOverEachOther)
+{
+    for (const int32_t scale : {5, 25, 50, 100}) {
+        RenderMap map;
+        map.page->SetGridStep(100);
+        map.page->SetGridLabels(0x0001);
+        map.page->SetDiscret(100);
+        RecordingCanvas canvas(1000, 700);
+        Grid(*map.page, -23456, 7890, 1000, 700, scale, canvas);
+        std::vector<int32_t> xs, ys;
+        for (const TCanvasCall& line : canvas.CallsOf(CanvasOp::Line)) {
+            if (line.Ints[0] == line.Ints[2]) xs.push_back(line.Ints[0]);
+            else ys.push_back(line.Ints[1]);
+        }
+        std::vector<TBox> boxes;
+        const std::vector<TCanvasCall> all = canvas.Calls();
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (all[i].Op != CanvasOp::Text) continue;
+            // The last measurement before the text gives its size.
+            size_t m = i;
+            while (m > 0 && all[m].Op != CanvasOp::MeasureText) --m;
+            ASSERT_EQ(all[m].Op, CanvasOp::MeasureText);
+            ASSERT_EQ(all[m].Text, all[i].Text);
+            const int32_t x = all[i].Ints[0], y = all[i].Ints[1];
+            const bool ofVertical = y == 3 && std::count(xs.begin(), xs.end(), x - 3) > 0;
+            const bool ofHorizontal = x == 3 && std::count(ys.begin(), ys.end(), y - 3) > 0;
+            EXPECT_TRUE(ofVertical || ofHorizontal) << "label at " << x << "," << y << " at scale " << scale;
+            boxes.push_back({x, y, all[m].Ints[0], all[m].Ints[1]});
+        }
+        EXPECT_FALSE(boxes.empty());
+        for (size_t a = 0; a < boxes.size(); ++a)
+            for (size_t b = a + 1; b < boxes.size(); ++b) {
+                const TBox& p = boxes[a];
+                const TBox& q = boxes[b];
+                const bool apart = p.X + p.Width <= q.X || q.X + q.Width <= p.X || p.Y + p.Height <= q.Y ||
+                                   q.Y + q.Height <= p.Y;
+                EXPECT_TRUE(apart) << "labels " << a << " and " << b << " overlap at scale " << scale;
+            }
+        if (scale < 100) {
+            // Only the lines on ten steps are drawn, each with a label
+            // unless it would cover its neighbour.
+            EXPECT_LE(boxes.size(), xs.size() + ys.size());
+        }
+    }
 }
 
 TEST(Grid, StepOfZeroDrawsNothing)

@@ -122,17 +122,23 @@ QtCanvas::QtCanvas(QPainter& painter) : m_painter(&painter)
 {
     if (Active()) {
         m_painter->save();
-        if (const QPaintDevice* device = m_painter->device())
+        if (const QPaintDevice* device = m_painter->device()) {
             m_size = {device->width(), device->height()};
+            m_dpr = device->devicePixelRatioF();
+        }
     }
     Prepare();
 }
 
-QtCanvas::QtCanvas(int32_t width, int32_t height)
+QtCanvas::QtCanvas(int32_t width, int32_t height, double devicePixelRatio)
 {
-    if (width > 0 && height > 0)
-        m_image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    const double dpr = devicePixelRatio > 0 && devicePixelRatio <= 16 ? devicePixelRatio : 1.0;
+    const double deviceW = std::ceil(width * dpr), deviceH = std::ceil(height * dpr);
+    if (width > 0 && height > 0 && deviceW <= INT32_MAX && deviceH <= INT32_MAX)
+        m_image = QImage(int(deviceW), int(deviceH), QImage::Format_ARGB32_Premultiplied);
     if (!m_image.isNull()) {
+        m_image.setDevicePixelRatio(dpr);
+        m_dpr = dpr;
         m_image.fill(QColor(Qt::black));
         m_ownPainter = std::make_unique<QPainter>(&m_image);
         m_painter = m_ownPainter.get();
@@ -146,7 +152,9 @@ QtCanvas::QtCanvas(QImage image) : m_image(std::move(image))
     if (!m_image.isNull()) {
         m_ownPainter = std::make_unique<QPainter>(&m_image);
         m_painter = m_ownPainter.get();
-        m_size = {m_image.width(), m_image.height()};
+        m_dpr = m_image.devicePixelRatio();
+        const QSizeF logical = m_image.deviceIndependentSize();
+        m_size = {int32_t(std::lround(logical.width())), int32_t(std::lround(logical.height()))};
     }
     Prepare();
 }
@@ -218,6 +226,11 @@ void QtCanvas::RebuildPen()
     const QColor colour = ToQColor(pen.Color);
     if (pen.Width > 1) {
         m_pen = QPen(colour, pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    } else if (m_dpr != 1.0) {
+        // A cosmetic line would be one device pixel: a thin hair on a dense
+        // screen.  One pixel of the drawing calls is as wide as the others.
+        m_pen = QPen(colour, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        if (pen.Kind == PenKind::Dot) m_pen.setDashPattern({3, 3});
     } else {
         // One-pixel lines without their last pixel are what FlatCap gives.
         m_pen = QPen(colour, 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
@@ -271,7 +284,7 @@ void QtCanvas::Shape(bool filled, Draw draw)
         }
         // A one-pixel outline and the fill cover the same pixels in one call
         // as in two.
-        if (pen && !PenIsWide() && !(dotted && opaque)) {
+        if (pen && !PenIsStroked() && !(dotted && opaque)) {
             m_painter->setPen(m_pen);
             m_painter->setBrush(m_brush);
             draw();
@@ -290,7 +303,7 @@ void QtCanvas::Stroke(Draw draw)
     if (!Active() || !PenVisible()) return;
     const TCanvasState& state = State();
     m_painter->setBrush(Qt::NoBrush);
-    if (PenIsWide()) {
+    if (PenIsStroked() && !(state.Pen.Kind == PenKind::Dot && !PenIsWide() && state.Background == BackgroundMode::Opaque)) {
         // QPainter puts pixel centres at half coordinates; a wide pen centred
         // on the pixels of its path needs the path moved onto those centres.
         m_painter->setWorldTransform(m_world * QTransform::fromTranslate(0.5, 0.5));
@@ -299,12 +312,16 @@ void QtCanvas::Stroke(Draw draw)
         m_painter->setWorldTransform(m_world);
         return;
     }
+    // A dotted line on an opaque background: the gaps first, then the dots.
+    const bool centred = m_dpr != 1.0;
+    if (centred) m_painter->setWorldTransform(m_world * QTransform::fromTranslate(0.5, 0.5));
     if (state.Pen.Kind == PenKind::Dot && state.Background == BackgroundMode::Opaque) {
-        m_painter->setPen(QPen(ToQColor(state.BackgroundColor), 0, Qt::SolidLine, Qt::FlatCap));
+        m_painter->setPen(QPen(ToQColor(state.BackgroundColor), centred ? 1 : 0, Qt::SolidLine, Qt::FlatCap));
         draw();
     }
     m_painter->setPen(m_pen);
     draw();
+    if (centred) m_painter->setWorldTransform(m_world);
 }
 
 template <class Draw>
@@ -485,7 +502,7 @@ void QtCanvas::DrawMonoRaster(const TMonoBits& raster, int32_t left, int32_t top
 
 std::unique_ptr<Canvas> QtCanvas::CreateMemorySurface(int32_t width, int32_t height)
 {
-    return std::make_unique<QtCanvas>(width, height);
+    return std::make_unique<QtCanvas>(width, height, m_dpr);
 }
 
 void QtCanvas::CopySurface(const Canvas& source, int32_t left, int32_t top, int32_t width,
@@ -494,7 +511,7 @@ void QtCanvas::CopySurface(const Canvas& source, int32_t left, int32_t top, int3
     const auto* from = dynamic_cast<const QtCanvas*>(&source);
     if (!Active() || !from || from->m_image.isNull() || width <= 0 || height <= 0) return;
     const QImage& picture = from->m_image;
-    if (width == picture.width() && height == picture.height()) {
+    if (width == from->m_size.Width && height == from->m_size.Height) {
         InDevicePixels([&] { m_painter->drawImage(QPoint(Limit(left), Limit(top)), picture); });
         return;
     }

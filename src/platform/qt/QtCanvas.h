@@ -31,15 +31,21 @@ public:
     // painter and ends it.
     explicit QtCanvas(QPainter& painter);
     // A surface of its own: a width × height ARGB32 premultiplied picture,
-    // black at first.
-    QtCanvas(int32_t width, int32_t height);
-    // Draws on `image` with a painter of its own; an image made over someone
-    // else's pixel buffer draws straight into that buffer.
+    // black at first.  With a device pixel ratio above 1 the picture holds
+    // that many device pixels per pixel of the drawing calls, so a window on
+    // a high-density screen shows it sharp: every coordinate, size and clip
+    // stays in the calls' pixels, a one-pixel line is one of those pixels
+    // wide and text is rendered at the screen's own resolution.
+    QtCanvas(int32_t width, int32_t height, double devicePixelRatio = 1.0);
+    // Draws on `image` with a painter of its own, at the image's device
+    // pixel ratio; an image made over someone else's pixel buffer draws
+    // straight into that buffer.
     explicit QtCanvas(QImage image);
     ~QtCanvas() override;
 
     // The picture of a surface of its own; null for a painter's canvas.
     const QImage& Image() const { return m_image; }
+    double DevicePixelRatio() const { return m_dpr; }
     // Ends drawing and hands the picture over; later calls draw nothing.
     QImage Finish();
 
@@ -70,6 +76,9 @@ private:
     bool Active() const { return m_painter && m_painter->isActive(); }
     bool PenVisible() const;
     bool PenIsWide() const;
+    // Whether the pen's pixels are covered by a stroke of width 1 moved onto
+    // pixel centres rather than by a cosmetic line.
+    bool PenIsStroked() const { return PenIsWide() || m_dpr != 1.0; }
     bool BrushVisible() const;
     // Fills with the brush and outlines with the pen; `draw` issues the
     // QPainter call for the shape with whatever pen and brush are set.
@@ -95,6 +104,7 @@ private:
     std::unique_ptr<QPainter> m_ownPainter;
     QPainter* m_painter = nullptr;
     TSize m_size;
+    double m_dpr = 1.0;
     QTransform m_world;
     QPen m_pen;
     QBrush m_brush;
