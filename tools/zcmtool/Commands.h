@@ -68,4 +68,15 @@ struct RenderRequest {
 };
 int Render(const RenderRequest& request, std::ostream& out, std::ostream& err);
 
+// A form description built off screen: the parser's message and the control
+// tree as JSON; the picture when `png` is given.  Exit status 1 when the
+// parser reported a problem.
+struct FormRequest {
+    std::string descriptionPath;
+    std::string png;
+    std::string size = "400x300";
+    bool designMarks = false;
+};
+int Form(const FormRequest& request, std::ostream& out, std::ostream& err);
+
 }  // namespace kartolo::zcmtool

@@ -84,6 +84,15 @@ int main(int argc, char** argv)
     renderCommand->add_option("-o,--output", render.output, "the PNG file to write")->required();
 #endif
 
+#ifdef ZCMTOOL_FORM
+    FormRequest form;
+    auto* formCommand = app.add_subcommand("form", "build a form description off screen: its message and controls as JSON");
+    formCommand->add_option("DESCRIPTION", form.descriptionPath, "the form description (Windows-1251 text)")->required();
+    formCommand->add_option("--png", form.png, "also save a picture of the form");
+    formCommand->add_option("--size", form.size, "form size WxH in pixels")->capture_default_str();
+    formCommand->add_flag("--design-marks", form.designMarks, "show the controls' design marks");
+#endif
+
     CLI11_PARSE(app, argc, argv);
 
     try {
@@ -94,6 +103,9 @@ int main(int argc, char** argv)
         if (makeDemo->parsed()) return MakeDemo(demoRequest, std::cout, std::cerr);
 #ifdef ZCMTOOL_RENDER
         if (renderCommand->parsed()) return Render(render, std::cout, std::cerr);
+#endif
+#ifdef ZCMTOOL_FORM
+        if (formCommand->parsed()) return Form(form, std::cout, std::cerr);
 #endif
     } catch (const std::exception& e) {
         std::cerr << "zcmtool: " << e.what() << '\n';
