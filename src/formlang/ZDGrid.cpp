@@ -18,8 +18,7 @@ QColor ColorOf(int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr 
 }  // namespace
 
 TZDGrid::TZDGrid(QWidget* parent)
-    : QAbstractScrollArea(parent), TZDControl(*this, TZDClass::Grid),
-      m_cells(Ref<TGridCells>::Adopt(new TGridCells(m_colCount, m_rowCount)))
+    : QAbstractScrollArea(parent), TZDControl(*this, TZDClass::Grid), m_cells(Ref<TGridCells>::Adopt(new TGridCells(m_colCount, m_rowCount)))
 {
     resize(320, 120);
     WatchClicks(*viewport());

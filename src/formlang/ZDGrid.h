@@ -51,13 +51,14 @@ private:
     // Offset of a cell along one axis, none when scrolled away.
     static std::optional<int> Offset(int32_t index, int32_t fixed, int32_t first, int step);
 
-    Ref<TGridCells> m_cells;
+    // The counts come first: the cell store is made from them.
     int32_t m_colCount = 5;
     int32_t m_rowCount = 5;
     int32_t m_fixedCols = 1;
     int32_t m_fixedRows = 1;
     int32_t m_col = 1;
     int32_t m_row = 1;
+    Ref<TGridCells> m_cells;
 };
 
 }  // namespace kartolo
