@@ -20,6 +20,8 @@
 #include "formlang/ZelDesignLib.h"
 #include "formlang/core/GridCells.h"
 #include "formlang/core/ValueText.h"
+#include "platform/qt/ImageFile.h"
+#include "platform/qt/QtPorts.h"
 #include "script/Bitmap.h"
 #include "script/ScriptFont.h"
 #include "script/ScriptStrings.h"
@@ -41,6 +43,7 @@ public:
         if (QCoreApplication::instance()) return;
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         m_app = std::make_unique<QApplication>(m_argc, m_argv);
+        InstallQtPorts();
     }
 
 private:
@@ -148,10 +151,11 @@ int Form(const FormRequest& request, std::ostream& out, std::ostream& err)
     form.show();
     const ordered_json result = {{"message", Utf8(message)}, {"controls", ControlsJson(form)}};
     out << result.dump(2) << '\n';
-    if (!request.png.empty() && !form.grab().toImage().save(QString::fromStdString(request.png), "PNG")) {
-        err << "zcmtool: cannot write " << request.png << '\n';
-        return 2;
-    }
+    if (!request.png.empty())
+        if (FileWriteResult written = SaveImageFile(form.grab().toImage(), request.png, "PNG"); !written) {
+            err << "zcmtool: " << written.Error << '\n';
+            return 2;
+        }
     return message.empty() ? 0 : 1;
 }
 
