@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 #include "base/Chunk.h"
 #include "base/NumberText.h"
@@ -39,14 +38,7 @@ float BytesFloat(const std::string& bytes)
     return value;
 }
 
-std::string EmptyBytes(int32_t type)
-{
-    switch (type) {
-    case ParamInteger: case ParamDecimal: case ParamColor: return std::string(4, '\0');
-    case ParamString: return std::string(1, '\0');
-    default: return {};
-    }
-}
+std::string EmptyBytes(int32_t type) { return EmptyValueBytes(type); }
 
 void SetValueFromText(TParamValue& value, std::string_view text)
 {
@@ -97,69 +89,290 @@ TParamValue ValueFromStored(int32_t id, int32_t type, std::string_view stored)
     return value;
 }
 
+// The lined-up values are found by walking the descriptors' implicit values;
+// a walk that goes on where the last one stopped makes reading a list by
+// index, value after value, cost one pass.  One per thread, forgotten when
+// its list changes or goes.
+struct TailCursor {
+    const TObjectParam* owner = nullptr;
+    uint32_t version = 0;
+    int k = -1;        // the lined-up value reached
+    int implicit = -1;  // its position among the implicit values
+    std::vector<int32_t> headIds;  // sorted
+};
+thread_local TailCursor t_cursor;
+
+// Marks of ids seen while reading one value list, reused from list to list
+// so that a wide layer's records cost what they hold.
+struct SeenIds {
+    std::vector<uint32_t> marks;
+    uint32_t stamp = 0;
+};
+thread_local SeenIds t_seen;
+
 }  // namespace
 
-int32_t TObjectParam::IdAt(int index) const { return index >= 0 && index < Count() ? m_values[size_t(index)].id : -1; }
+TObjectParam::~TObjectParam() { NoteChange(); }
+
+void TObjectParam::NoteChange() const
+{
+    if (t_cursor.owner == this) t_cursor.owner = nullptr;
+}
+
+void TObjectParam::SetDescriptors(TParams* descriptors)
+{
+    if (descriptors == m_descriptors) return;
+    // The lined-up values belong to the old descriptors: store them.
+    std::vector<TParamValue> all;
+    all.reserve(size_t(Count()));
+    ForEachValue([&](const TParamValue& value) { all.push_back(value); });
+    Clear();
+    m_values = std::move(all);
+    m_descriptors = descriptors;
+}
+
+bool TObjectParam::InHead(int32_t id) const
+{
+    for (uint32_t i = 0; i < m_tailAt; ++i)
+        if (m_values[i].id == id) return true;
+    return false;
+}
+
+const TParamValue* TObjectParam::TailChange(int32_t id) const
+{
+    for (size_t i = StoredEnd(); i < m_values.size(); ++i)
+        if (m_values[i].id == id) return &m_values[i];
+    return nullptr;
+}
+
+bool TObjectParam::InTail(int32_t id, const TParamValue** stored) const
+{
+    if (!m_tailSerial || !m_descriptors) return false;
+    const int e = m_descriptors->ImplicitIndexOf(id);
+    if (e < 0 || m_descriptors->ImplicitValues()[size_t(e)].serial >= m_tailSerial) return false;
+    *stored = TailChange(id);
+    if (*stored && (*stored)->type == RemovedMark) return false;
+    if (!*stored) *stored = &m_descriptors->ImplicitValues()[size_t(e)].empty;
+    return !InHead(id);
+}
+
+template <class Visit>
+void TObjectParam::WalkTail(const std::vector<int32_t>& sortedHead, int from, Visit&& visit) const
+{
+    const auto& implicit = m_descriptors->ImplicitValues();
+    for (size_t e = size_t(from); e < implicit.size(); ++e) {
+        const auto& candidate = implicit[e];
+        if (candidate.serial >= m_tailSerial) continue;
+        const int32_t id = candidate.empty.id;
+        if (std::binary_search(sortedHead.begin(), sortedHead.end(), id)) continue;
+        const TParamValue* change = m_changes ? TailChange(id) : nullptr;
+        if (change && change->type == RemovedMark) continue;
+        if (!visit(int(e), change ? *change : candidate.empty)) return;
+    }
+}
+
+std::vector<int32_t> TObjectParam::SortedHeadIds() const
+{
+    std::vector<int32_t> ids;
+    ids.reserve(m_tailAt);
+    for (uint32_t i = 0; i < m_tailAt; ++i) ids.push_back(m_values[i].id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+int TObjectParam::CountTail() const
+{
+    if (!m_tailSerial || !m_descriptors) return 0;
+    int count = 0;
+    WalkTail(SortedHeadIds(), 0, [&](int, const TParamValue&) { return ++count, true; });
+    return count;
+}
+
+int TObjectParam::TailCount() const
+{
+    if (!m_tailSerial || !m_descriptors) return 0;
+    const uint32_t version = m_descriptors->RemovalVersion();
+    if (m_tailVersion.load(std::memory_order_relaxed) != version) {
+        m_tailCount.store(CountTail(), std::memory_order_relaxed);
+        m_tailVersion.store(version, std::memory_order_relaxed);
+    }
+    return m_tailCount.load(std::memory_order_relaxed);
+}
+
+const TParamValue* TObjectParam::TailValueAt(int k) const
+{
+    TailCursor& c = t_cursor;
+    if (c.owner != this || c.version != m_descriptors->Version() || k < c.k) {
+        c.owner = this;
+        c.version = m_descriptors->Version();
+        c.k = -1;
+        c.implicit = -1;
+        c.headIds = SortedHeadIds();
+    }
+    if (c.k != k)
+        WalkTail(c.headIds, c.implicit + 1, [&](int e, const TParamValue&) {
+            c.implicit = e;
+            return ++c.k != k;
+        });
+    if (c.k != k) return nullptr;
+    const TParamValue& empty = m_descriptors->ImplicitValues()[size_t(c.implicit)].empty;
+    const TParamValue* change = m_changes ? TailChange(empty.id) : nullptr;
+    return change ? change : &empty;
+}
+
+int TObjectParam::TailRankOf(int32_t id) const
+{
+    const int e = m_descriptors->ImplicitIndexOf(id);
+    int rank = 0;
+    bool found = false;
+    WalkTail(SortedHeadIds(), 0, [&](int at, const TParamValue&) {
+        found = at == e;
+        if (!found) ++rank;
+        return !found && at < e;
+    });
+    return found ? rank : -1;
+}
+
+int32_t TObjectParam::IdAt(int index) const
+{
+    const TParamValue* value = ValueAt(index);
+    return value ? value->id : -1;
+}
 
 const TParamValue* TObjectParam::ValueAt(int index) const
 {
-    return index >= 0 && index < Count() ? &m_values[size_t(index)] : nullptr;
+    if (index < 0) return nullptr;
+    if (uint32_t(index) < m_tailAt) return &m_values[size_t(index)];
+    const int k = index - int(m_tailAt);
+    const int tail = TailCount();
+    if (k < tail) return TailValueAt(k);
+    const size_t stored = size_t(index - tail);
+    return stored < StoredEnd() ? &m_values[stored] : nullptr;
 }
 
 int TObjectParam::IndexOfId(int32_t id) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (m_values[size_t(i)].id == id) return i;
+    for (uint32_t i = 0; i < m_tailAt; ++i)
+        if (m_values[i].id == id) return int(i);
+    const TParamValue* stored;
+    if (InTail(id, &stored)) return int(m_tailAt) + TailRankOf(id);
+    for (size_t i = m_tailAt; i < StoredEnd(); ++i)
+        if (m_values[i].id == id) return int(i) + TailCount();
     return -1;
 }
 
-const TParamValue* TObjectParam::FindValue(int32_t id) const { return ValueAt(IndexOfId(id)); }
+const TParamValue* TObjectParam::FindValue(int32_t id) const
+{
+    for (uint32_t i = 0; i < m_tailAt; ++i)
+        if (m_values[i].id == id) return &m_values[i];
+    const TParamValue* stored;
+    if (InTail(id, &stored)) return stored;
+    for (size_t i = m_tailAt; i < StoredEnd(); ++i)
+        if (m_values[i].id == id) return &m_values[i];
+    return nullptr;
+}
 
 TParamValue* TObjectParam::FindMutable(int32_t id)
 {
-    int index = IndexOfId(id);
-    return index < 0 ? nullptr : &m_values[size_t(index)];
+    NoteChange();
+    for (uint32_t i = 0; i < m_tailAt; ++i)
+        if (m_values[i].id == id) return &m_values[i];
+    const TParamValue* stored;
+    if (InTail(id, &stored)) {
+        if (const TParamValue* change = TailChange(id)) return const_cast<TParamValue*>(change);
+        m_values.push_back(*stored);
+        ++m_changes;
+        return &m_values.back();
+    }
+    for (size_t i = m_tailAt; i < StoredEnd(); ++i)
+        if (m_values[i].id == id) return &m_values[i];
+    return nullptr;
 }
 
 int TObjectParam::Add(int32_t id, std::string_view text)
 {
     const TParam* descriptor = m_descriptors ? m_descriptors->FindById(id) : nullptr;
     if (!descriptor || !IsValidParamType(descriptor->Type())) return -1;
+    NoteChange();
     TParamValue value{id, descriptor->Type(), EmptyBytes(descriptor->Type())};
     SetValueFromText(value, text);
-    m_values.push_back(std::move(value));
+    m_values.insert(m_values.begin() + std::ptrdiff_t(StoredEnd()), std::move(value));
     return Count() - 1;
 }
 
 void TObjectParam::Delete(int index)
 {
-    if (index >= 0 && index < Count()) m_values.erase(m_values.begin() + index);
+    if (index < 0 || index >= Count()) return;
+    NoteChange();
+    const int tail = TailCount();
+    int32_t removedId;
+    if (uint32_t(index) < m_tailAt) {
+        removedId = m_values[size_t(index)].id;
+        m_values.erase(m_values.begin() + index);
+        --m_tailAt;
+        // The lined-up part must not take the id back now that it is gone.
+        const TParamValue* stored;
+        if (!InTail(removedId, &stored)) return;
+    } else if (index - int(m_tailAt) < tail) {
+        removedId = TailValueAt(index - int(m_tailAt))->id;
+        m_tailCount.store(tail - 1, std::memory_order_relaxed);
+    } else {
+        m_values.erase(m_values.begin() + (index - tail));
+        return;
+    }
+    NoteChange();
+    if (const TParamValue* change = TailChange(removedId)) {
+        TParamValue& mark = const_cast<TParamValue&>(*change);
+        mark.type = RemovedMark;
+        mark.bytes.clear();
+        mark.bytes.shrink_to_fit();
+        return;
+    }
+    m_values.push_back(TParamValue{removedId, RemovedMark, {}});
+    ++m_changes;
 }
 
-// Every element of a list is lined up after reading.  A search of the values
-// per descriptor is the cheapest way for the few descriptors of a real map;
-// for many (a damaged file can hold thousands in a few kilobytes) it would
-// make a layer cost descriptors squared times objects.
+void TObjectParam::Clear()
+{
+    NoteChange();
+    m_values.clear();
+    m_tailAt = 0;
+    m_tailSerial = 0;
+    m_changes = 0;
+    m_tailCount.store(0, std::memory_order_relaxed);
+}
+
+// Lining up a list that was never lined up stores nothing: the empty values
+// of every descriptor that exists now follow the stored values.  A list that
+// was lined up before appends, as stored values, those of descriptors added
+// since.
 void TObjectParam::LineUp()
 {
     if (!m_descriptors) return;
-    constexpr int ManyDescriptors = 32;
-    const int count = m_descriptors->Count();
-    m_values.reserve(size_t(count));
-    const bool many = count > ManyDescriptors;
-    std::unordered_set<int32_t> present;
-    if (many)
-        for (const auto& value : m_values) present.insert(value.id);
-    for (int i = 0; i < count; ++i) {
-        int32_t id = m_descriptors->Item(i)->Id();
-        if (many ? !present.insert(id).second : IndexOfId(id) >= 0) continue;
-        // The descriptor that FindById gives, without its search: the one at
-        // position id when it has that id, else this first one with the id.
-        const TParam* descriptor = m_descriptors->Item(id);
-        if (!descriptor || descriptor->Id() != id) descriptor = m_descriptors->Item(i);
-        if (IsValidParamType(descriptor->Type()))
-            m_values.push_back(TParamValue{id, descriptor->Type(), EmptyBytes(descriptor->Type())});
+    NoteChange();
+    if (m_tailSerial) {
+        for (const auto& candidate : m_descriptors->ImplicitValues())
+            if (!FindValue(candidate.empty.id))
+                m_values.insert(m_values.begin() + std::ptrdiff_t(StoredEnd()), candidate.empty);
+        return;
     }
+    m_tailAt = uint32_t(m_values.size());
+    m_tailSerial = m_descriptors->NextSerial();
+    std::vector<int32_t> covered;
+    for (const TParamValue& value : m_values)
+        if (m_descriptors->ImplicitIndexOf(value.id) >= 0) covered.push_back(value.id);
+    std::sort(covered.begin(), covered.end());
+    const auto distinct = std::unique(covered.begin(), covered.end()) - covered.begin();
+    m_tailCount.store(int32_t(m_descriptors->ImplicitValues().size()) - int32_t(distinct), std::memory_order_relaxed);
+    m_tailVersion.store(m_descriptors->RemovalVersion(), std::memory_order_relaxed);
+}
+
+template <class Visit>
+void TObjectParam::ForEachValue(Visit&& visit) const
+{
+    for (uint32_t i = 0; i < m_tailAt; ++i) visit(m_values[i]);
+    if (TailCount() > 0) WalkTail(SortedHeadIds(), 0, [&](int, const TParamValue& value) { return visit(value), true; });
+    for (size_t i = m_tailAt; i < StoredEnd(); ++i) visit(m_values[i]);
 }
 
 std::string TObjectParam::GetText(int32_t id) const
@@ -170,7 +383,8 @@ std::string TObjectParam::GetText(int32_t id) const
 
 void TObjectParam::SetText(int32_t id, std::string_view text)
 {
-    if (TParamValue* value = FindMutable(id)) SetValueFromText(*value, text);
+    if (!FindValue(id)) return;
+    SetValueFromText(*FindMutable(id), text);
 }
 
 std::string TObjectParam::GetTextByName(std::string_view name) const
@@ -207,8 +421,9 @@ int32_t TObjectParam::GetInt(int32_t id) const
 
 void TObjectParam::SetInt(int32_t id, int32_t value)
 {
-    TParamValue* v = FindMutable(id);
-    if (v && (v->type == ParamInteger || v->type == ParamColor)) v->bytes = IntBytes(value);
+    const TParamValue* current = FindValue(id);
+    if (!current || (current->type != ParamInteger && current->type != ParamColor)) return;
+    FindMutable(id)->bytes = IntBytes(value);
 }
 
 std::string TObjectParam::GetBytes(int32_t id) const
@@ -219,24 +434,25 @@ std::string TObjectParam::GetBytes(int32_t id) const
 
 void TObjectParam::SetBytes(int32_t id, std::string bytes)
 {
-    if (TParamValue* value = FindMutable(id)) value->bytes = std::move(bytes);
+    if (!FindValue(id)) return;
+    FindMutable(id)->bytes = std::move(bytes);
 }
 
 size_t TObjectParam::WrittenSize() const
 {
     size_t size = 8;
-    for (const auto& v : m_values) size += 8 + v.bytes.size();
+    ForEachValue([&](const TParamValue& v) { size += 8 + v.bytes.size(); });
     return size;
 }
 
 void TObjectParam::Write(ByteWriter& out) const
 {
     ChunkScope list(out, ParamTag::ValueList);
-    for (const auto& v : m_values) {
+    ForEachValue([&](const TParamValue& v) {
         out.WriteI32(v.id);
         out.WriteI32(int32_t(v.bytes.size()));
         out.WriteBytes(v.bytes);
-    }
+    });
 }
 
 size_t TObjectParam::Read(const ByteReader& in, size_t offset)
@@ -246,16 +462,29 @@ size_t TObjectParam::Read(const ByteReader& in, size_t offset)
     if (!chunk) return 0;
     if (chunk->tag != ParamTag::ValueList) return chunk->End();
     ByteReader r = PayloadReader(in, *chunk);
-    if (m_descriptors) m_values.reserve(size_t(m_descriptors->Count()));
+    SeenIds& seen = t_seen;
+    if (m_descriptors) {
+        const size_t implicitCount = m_descriptors->ImplicitValues().size();
+        if (seen.marks.size() < implicitCount) seen.marks.resize(implicitCount, 0);
+        if (++seen.stamp == 0) {
+            std::fill(seen.marks.begin(), seen.marks.end(), 0);
+            seen.stamp = 1;
+        }
+    }
     int32_t id, size;
     while (r.ReadI32(id) && r.ReadI32(size)) {
         if (size < 0 || size_t(size) > r.Remaining()) break;
         const char* stored = reinterpret_cast<const char*>(r.Data() + r.Pos());
         r.Skip(size_t(size));
         const TParam* descriptor = m_descriptors ? m_descriptors->FindById(id) : nullptr;
-        if (!descriptor || !IsValidParamType(descriptor->Type()) || IndexOfId(id) >= 0) continue;
+        if (!descriptor || !IsValidParamType(descriptor->Type())) continue;
+        // A valid descriptor always has its implicit value: it marks the id as read.
+        const int e = m_descriptors->ImplicitIndexOf(id);
+        if (e < 0 || seen.marks[size_t(e)] == seen.stamp) continue;
+        seen.marks[size_t(e)] = seen.stamp;
         m_values.push_back(ValueFromStored(id, descriptor->Type(), std::string_view(stored, size_t(size))));
     }
+    m_values.shrink_to_fit();
     return chunk->End();
 }
 

@@ -1,7 +1,14 @@
 #pragma once
 // The parameter values of one element (chunk 0x00030001), described by the
 // container's TParams, which this list refers to but does not own.
+//
+// Lining the values up with the descriptors gives every descriptor a value.
+// The empty values that this adds are not stored: the list keeps the values
+// it was given and remembers where the lined-up ones stand (the "tail") and
+// which descriptors they were lined up with, so memory follows what a file
+// holds while every lookup, index and write sees the same list as before.
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,23 +19,15 @@
 
 namespace kartolo {
 
-struct TParamValue {
-    int32_t id = 0;
-    int32_t type = 0;
-    // The value bytes; their count is the record's size: 4 for numbers and
-    // colours, text length + 1 (with the NUL) for texts, the BMP image or
-    // nothing for pictures.
-    std::string bytes;
-};
-
 class TObjectParam : public TRefCounted {
 public:
     explicit TObjectParam(TParams* descriptors) : m_descriptors(descriptors) {}
+    ~TObjectParam() override;
 
     TParams* Descriptors() const { return m_descriptors; }
-    void SetDescriptors(TParams* descriptors) { m_descriptors = descriptors; }
+    void SetDescriptors(TParams* descriptors);
 
-    int Count() const { return int(m_values.size()); }
+    int Count() const { return int(StoredEnd()) + TailCount(); }
     int32_t IdAt(int index) const;
     const TParamValue* ValueAt(int index) const;
     const TParamValue* FindValue(int32_t id) const;
@@ -38,7 +37,7 @@ public:
     // descriptors lack the id or its type is not 1 to 5.
     int Add(int32_t id, std::string_view text);
     void Delete(int index);
-    void Clear() { m_values.clear(); }
+    void Clear();
     // For each descriptor, in order, that has no value: append an empty one.
     void LineUp();
 
@@ -62,10 +61,43 @@ public:
     size_t Read(const ByteReader& in, size_t offset);
 
 private:
+    // Type of the stored mark of a lined-up value that was deleted.
+    static constexpr int32_t RemovedMark = 0;
+
+    size_t StoredEnd() const { return m_values.size() - m_changes; }
+    int TailCount() const;
+    int CountTail() const;
+    // Whether the lined-up part holds a value for `id`, and which.
+    bool InTail(int32_t id, const TParamValue** value) const;
+    bool InHead(int32_t id) const;
+    // The stored change of a lined-up value (set, or deleted), or none.
+    const TParamValue* TailChange(int32_t id) const;
+    const TParamValue* TailValueAt(int k) const;
+    int TailRankOf(int32_t id) const;
+    std::vector<int32_t> SortedHeadIds() const;
     TParamValue* FindMutable(int32_t id);
+    void NoteChange() const;
+    // Calls `visit(position among the implicit values, value)` for each
+    // lined-up value from `from` on, while it returns true.
+    template <class Visit>
+    void WalkTail(const std::vector<int32_t>& sortedHead, int from, Visit&& visit) const;
+    template <class Visit>
+    void ForEachValue(Visit&& visit) const;
 
     TParams* m_descriptors;
+    // The values stored: those given before lining up, those added after
+    // it, then the lined-up values set or deleted since (m_changes of
+    // them).  In list order the lined-up values stand before m_values[m_tailAt].
     std::vector<TParamValue> m_values;
+    uint32_t m_tailAt = 0;
+    uint32_t m_changes = 0;
+    // Descriptors below this serial were lined up; 0: never lined up.
+    uint32_t m_tailSerial = 0;
+    // The lined-up count, valid while the descriptors' removal version is
+    // m_tailVersion; the count of a list that a paint and an edit share is
+    // kept without locks, so both are relaxed atomics.
+    mutable std::atomic<int32_t> m_tailCount{0};
+    mutable std::atomic<uint32_t> m_tailVersion{0};
 };
 
 }  // namespace kartolo

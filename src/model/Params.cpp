@@ -32,12 +32,62 @@ TParam* TParams::Item(int index) const
     return index >= 0 && index < Count() ? m_items[size_t(index)].Get() : nullptr;
 }
 
+const TParams::IdEntry* TParams::FindEntry(int32_t id) const
+{
+    auto at = std::lower_bound(m_byId.begin(), m_byId.end(), id,
+                               [](const IdEntry& entry, int32_t key) { return entry.id < key; });
+    return at != m_byId.end() && at->id == id ? &*at : nullptr;
+}
+
 TParam* TParams::FindById(int32_t id) const
 {
     if (TParam* atPosition = Item(id); atPosition && atPosition->Id() == id) return atPosition;
-    for (const auto& item : m_items)
-        if (item->Id() == id) return item.Get();
-    return nullptr;
+    const IdEntry* entry = FindEntry(id);
+    return entry ? m_items[size_t(entry->first)].Get() : nullptr;
+}
+
+int TParams::ImplicitIndexOf(int32_t id) const
+{
+    const IdEntry* entry = FindEntry(id);
+    return entry ? entry->implicit : -1;
+}
+
+void TParams::Changed(bool removal)
+{
+    ++m_version;
+    if (removal) ++m_removalVersion;
+    m_byId.clear();
+    m_byId.reserve(m_items.size());
+    for (int i = 0; i < Count(); ++i) m_byId.push_back({m_items[size_t(i)]->Id(), i, -1});
+    // Stable, so that the first of equal ids stays first.
+    std::stable_sort(m_byId.begin(), m_byId.end(), [](const IdEntry& a, const IdEntry& b) { return a.id < b.id; });
+    auto last = std::unique(m_byId.begin(), m_byId.end(), [](const IdEntry& a, const IdEntry& b) { return a.id == b.id; });
+    m_byId.erase(last, m_byId.end());
+
+    std::vector<int32_t> implicitOf(m_items.size(), -1);
+    size_t implicitCount = 0;
+    for (const IdEntry& entry : m_byId) {
+        const TParam* typed = FindById(entry.id);
+        if (IsValidParamType(typed->Type())) implicitOf[size_t(entry.first)] = 0, ++implicitCount;
+    }
+    // Reserved whole, not grown: a wide list would hold up to three times
+    // its values at the peak.
+    m_implicit = {};
+    m_implicit.reserve(implicitCount);
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (implicitOf[i] < 0) continue;
+        implicitOf[i] = int32_t(m_implicit.size());
+        const TParam& first = *m_items[i];
+        const int32_t type = FindById(first.Id())->Type();
+        m_implicit.push_back({first.Serial(), TParamValue{first.Id(), type, EmptyValueBytes(type)}});
+    }
+    for (IdEntry& entry : m_byId) entry.implicit = implicitOf[size_t(entry.first)];
+}
+
+void TParams::Append(Ref<TParam> descriptor)
+{
+    descriptor->m_serial = m_nextSerial++;
+    m_items.push_back(std::move(descriptor));
 }
 
 int TParams::IndexOfName(std::string_view name) const
@@ -52,12 +102,17 @@ int TParams::Add(int32_t id, std::string name, std::string auxText, int32_t type
     if (HasId(id)) return -1;
     auto before = std::find_if(m_items.begin(), m_items.end(), [id](const Ref<TParam>& p) { return p->Id() > id; });
     auto inserted = m_items.insert(before, MakeRef<TParam>(id, type, std::move(name), std::move(auxText)));
-    return int(inserted - m_items.begin());
+    (*inserted)->m_serial = m_nextSerial++;
+    const int index = int(inserted - m_items.begin());
+    Changed(false);
+    return index;
 }
 
 void TParams::Delete(int index)
 {
-    if (index >= 0 && index < Count()) m_items.erase(m_items.begin() + index);
+    if (index < 0 || index >= Count()) return;
+    m_items.erase(m_items.begin() + index);
+    Changed(true);
 }
 
 void TParams::Rename(TParam* descriptor, std::string name)
@@ -65,7 +120,11 @@ void TParams::Rename(TParam* descriptor, std::string name)
     if (descriptor) descriptor->SetName(std::move(name));
 }
 
-void TParams::Clear() { m_items.clear(); }
+void TParams::Clear()
+{
+    m_items.clear();
+    Changed(true);
+}
 
 void TParams::Write(ByteWriter& out) const
 {
@@ -98,9 +157,11 @@ size_t TParams::Read(const ByteReader& in, size_t offset)
         auto record = ReadChunkHeader(payload, pos);
         if (!record) break;
         if (record->tag == ParamTag::Descriptor)
-            if (Ref<TParam> p = ReadDescriptor(PayloadReader(payload, *record))) m_items.push_back(std::move(p));
+            if (Ref<TParam> p = ReadDescriptor(PayloadReader(payload, *record))) Append(std::move(p));
         pos = record->End();
     }
+    m_items.shrink_to_fit();
+    Changed(false);
     return chunk->End();
 }
 
