@@ -1,80 +1,58 @@
-// Opening a large map against the bare cost of touching its bytes.
+// Opening the large city (250 x 250 blocks: a million map objects and a
+// quarter of a million network objects) against the bare cost of touching
+// its bytes, what opening holds at its peak, and what dropping it costs.
 //
-// The map (about a million objects of all four types) is written to a temp
-// file once.  Three measurements run over the same file: opening it into a
-// document, walking the chunk headers the reader has to visit, and summing
-// its bytes.  The last lines give the throughput and the two ratios.
+// The map is generated and written to a temp file once (or taken from
+// KARTOLO_OPEN_BENCH_MAP).  Opening it, walking the chunk headers the reader
+// has to visit and summing its bytes run over the same file; destroying an
+// opened document is timed on its own.  The peak memory of opening is
+// measured in a fresh copy of this program, so that nothing else this one
+// holds counts.
 
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
+#include <string>
 
 #include "BenchSupport.h"
 #include "base/Chunk.h"
 #include "base/FileIO.h"
+#include "demo/DemoCity.h"
 #include "model/MapDocument.h"
 #include "model/MapFileWriter.h"
-#include "model/MapMarks.h"
-#include "model/MapMark.h"
-#include "model/MapObject.h"
-#include "model/MapObjects.h"
 
 namespace kartolo {
 namespace {
 
-constexpr int kLayers = 100;
-constexpr int kObjectsPerLayer = 10000;
+constexpr int kBlocks = 250;
+constexpr const char* kMeasureOpenFlag = "--measure-open-rss";
 
-void FillLayer(TMapObjects& layer, int seed)
+bool OwnMap()
 {
-    for (int i = 0; i < kObjectsPerLayer; ++i) {
-        int32_t x = (i % 100) * 1000 + seed, y = (i / 100) * 1000;
-        TMapObject* o = layer.Item(layer.Add(i % 4));
-        o->Params()->SetText(1, "object " + std::to_string(i));
-        switch (o->Type()) {
-        case ObjectBitmap:
-            o->SetBitmap(32, 8, std::vector<uint8_t>(32, 0xAA));
-            o->SetX(x), o->SetY(y);
-            break;
-        case ObjectPolyline:
-            for (int k = 0; k < 6; ++k) o->AddTop(x + k * 40, y + (k % 2) * 30);
-            o->SetLineWidth(uint8_t(i % 3));
-            break;
-        case ObjectSymbolRef:
-            o->SetX(x), o->SetY(y);
-            o->SetMarkIndex(0);
-            break;
-        default:
-            o->SetX(x), o->SetY(y);
-            o->PictList()->Item(o->PictList()->Add())->AddFigure(TMarkFigure{2, 0, 0, 9, 9, 0, 0, 0, 0, 0, 255, 1});
-            o->SetColor(0);
-        }
-    }
+    const char* given = std::getenv("KARTOLO_OPEN_BENCH_MAP");
+    return !given || !*given;
 }
 
 const std::string& MapPath()
 {
     static const std::string path = [] {
-        TMapDocument doc;
-        TMapObject* symbols = doc.MapMarks()->Item(doc.MapMarks()->Add(ObjectSymbolList));
-        symbols->PictList()->Item(symbols->PictList()->Add())->AddFigure(TMarkFigure{3, 0, 0, 8, 8, 0, 0, 0, 0, 0, 0, 1});
-        TMapPage* page = doc.Pages()->Page(doc.Pages()->Add());
-        for (int l = 0; l < kLayers; ++l) FillLayer(*page->Layer(page->AddLayer()), l);
-        std::string file = (std::filesystem::temp_directory_path() / ("open_bench-" + std::to_string(getpid()) + ".zcm")).string();
-        SaveMapFile(doc, 4, file);
+        if (!OwnMap()) return std::string(std::getenv("KARTOLO_OPEN_BENCH_MAP"));
+        std::string file =
+            (std::filesystem::temp_directory_path() / ("open_bench-" + std::to_string(getpid()) + ".zcm")).string();
+        SaveMapFile(*demo::MakeLargeCity(kBlocks), demo::DemoVersion, file);
         return file;
     }();
     return path;
 }
 
-const std::vector<uint8_t>& MapBytes()
-{
-    static const std::vector<uint8_t> bytes = *ReadWholeFile(MapPath());
-    return bytes;
-}
+size_t MapSize() { return size_t(std::filesystem::file_size(MapPath())); }
 
 // The chunk headers the reader must step through to reach every object record.
 size_t WalkChunks(const ByteReader& in)
@@ -91,7 +69,8 @@ size_t WalkChunks(const ByteReader& in)
                 auto page = ReadChunkHeader(pages, p);
                 if (!page) break;
                 ByteReader body = PayloadReader(pages, *page);
-                size_t at = body.Pos() + 16;
+                // Radius and Discret, and the geographic reference of a geo page.
+                size_t at = body.Pos() + (page->tag == 0x00060002 ? 16 : 8);
                 for (int k = 0; k < 2; ++k) at = ReadChunkHeader(body, at)->End();
                 at += 4;
                 while (at < body.Limit()) {
@@ -123,32 +102,74 @@ void BM_OpenMap(benchmark::State& state)
         auto doc = MakeRef<TMapDocument>();
         benchmark::DoNotOptimize(doc->Open(path));
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(MapBytes().size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(MapSize()));
+}
+
+void BM_FreeMap(benchmark::State& state)
+{
+    const std::string& path = MapPath();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = MakeRef<TMapDocument>();
+        doc->Open(path);
+        state.ResumeTiming();
+        doc.Reset();
+    }
 }
 
 void BM_WalkChunkHeaders(benchmark::State& state)
 {
-    const auto& bytes = MapBytes();
     for (auto _ : state) {
-        auto file = ReadWholeFile(MapPath());
-        benchmark::DoNotOptimize(WalkChunks(ByteReader(file->data(), file->size())));
+        auto file = ReadFileBuffer(MapPath());
+        benchmark::DoNotOptimize(WalkChunks(ByteReader(file->Data(), file->Size())));
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(MapSize()));
 }
 
 void BM_SumBytes(benchmark::State& state)
 {
-    const auto& bytes = MapBytes();
     for (auto _ : state) {
-        auto file = ReadWholeFile(MapPath());
-        benchmark::DoNotOptimize(std::accumulate(file->begin(), file->end(), uint64_t(0)));
+        auto file = ReadFileBuffer(MapPath());
+        benchmark::DoNotOptimize(std::accumulate(file->Data(), file->Data() + file->Size(), uint64_t(0)));
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(MapSize()));
 }
 
 BENCHMARK(BM_OpenMap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FreeMap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WalkChunkHeaders)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SumBytes)->Unit(benchmark::kMillisecond);
+
+// Kilobytes of a "VmRSS:"-style line of /proc/self/status.
+long StatusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+    return -1;
+}
+
+// Run in the fresh copy: prints the bytes that opening added to the peak.
+int MeasureOpenRss(const char* path)
+{
+    const long before = StatusKb("VmRSS:");
+    auto doc = MakeRef<TMapDocument>();
+    if (doc->Open(path) != 0) return 1;
+    std::printf("%ld\n", (StatusKb("VmHWM:") - before) * 1024);
+    std::fflush(stdout);
+    // Dropped without freeing: only the peak of opening is asked for.
+    std::_Exit(0);
+}
+
+double OpenPeakRss()
+{
+    const std::string command = "/proc/self/exe " + std::string(kMeasureOpenFlag) + " '" + MapPath() + "'";
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) return -1;
+    long bytes = -1;
+    if (std::fscanf(child, "%ld", &bytes) != 1) bytes = -1;
+    return pclose(child) == 0 ? double(bytes) : -1;
+}
 
 }  // namespace
 }  // namespace kartolo
@@ -156,15 +177,21 @@ BENCHMARK(BM_SumBytes)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     using namespace kartolo;
-    size_t size = MapBytes().size();
+    if (argc == 3 && std::strcmp(argv[1], kMeasureOpenFlag) == 0) return MeasureOpenRss(argv[2]);
+    const size_t size = MapSize();
+    const double peak = OpenPeakRss();
     auto times = bench::RunAll(argc, argv);
-    std::remove(MapPath().c_str());
-    double open = times["BM_OpenMap"], walk = times["BM_WalkChunkHeaders"], sum = times["BM_SumBytes"];
-    if (open <= 0 || walk <= 0 || sum <= 0) return 1;
-    std::printf("map %.1f MB, %d objects\n", size / 1e6, kLayers * kObjectsPerLayer);
-    std::printf("open %.1f MB/s, chunk walk %.1f MB/s, byte sum %.1f MB/s\n", size / 1e6 / open, size / 1e6 / walk,
-                size / 1e6 / sum);
+    if (OwnMap()) std::remove(MapPath().c_str());
+    const double open = times["BM_OpenMap"], walk = times["BM_WalkChunkHeaders"], sum = times["BM_SumBytes"],
+                 free = times["BM_FreeMap"];
+    if (open <= 0 || walk <= 0 || sum <= 0 || free <= 0 || peak <= 0) return 1;
+    std::printf("map %.1f MB, %lld map objects, %lld network objects\n", size / 1e6,
+                (long long)demo::LargeCityMapObjects(kBlocks), (long long)demo::LargeCityNetworkObjects(kBlocks));
+    std::printf("open %.1f MB/s, chunk walk %.1f MB/s, byte sum %.1f MB/s; free %.0f ms; peak of opening %.1f MB\n",
+                size / 1e6 / open, size / 1e6 / walk, size / 1e6 / sum, free * 1e3, peak / 1e6);
     bench::PrintRatio("open/chunks", open / walk);
     bench::PrintRatio("open/bytes", open / sum);
+    bench::PrintRatio("rss/file", peak / double(size));
+    bench::PrintRatio("free/open", free / open);
     return 0;
 }

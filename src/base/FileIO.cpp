@@ -38,10 +38,12 @@ bool Reserve(std::vector<uint8_t>& bytes, size_t size)
     }
 }
 
-}  // namespace
-
-FileReadResult ReadFileLimited(const std::string& path, uint64_t maxBytes)
+// Reads the file into the buffer that `allocate(size)` gives (none for a
+// size above 0: no memory); returns the error, if any, and sets the bytes read.
+template <class Allocate>
+FileReadResult ReadInto(const std::string& path, uint64_t maxBytes, Allocate&& allocate, size_t& done)
 {
+    done = 0;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         const int error = errno;
@@ -55,20 +57,52 @@ FileReadResult ReadFileLimited(const std::string& path, uint64_t maxBytes)
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return ReadFailure(path, Reason(errno));
     FileReadResult result;
+    uint8_t* buffer = nullptr;
+    size_t size = 0;
     if (::fstat(fd, &info) != 0) result = ReadFailure(path, Reason(errno));
     else if (std::string problem = SizeProblem(info, maxBytes); !problem.empty()) result = ReadFailure(path, problem);
-    else if (!Reserve(result.Bytes, size_t(info.st_size))) result = ReadFailure(path, "not enough memory to read it");
-    size_t done = 0;
-    while (result && done < result.Bytes.size()) {
-        ssize_t got = ::read(fd, result.Bytes.data() + done, result.Bytes.size() - done);
+    else if (size = size_t(info.st_size), !(buffer = allocate(size)) && size > 0)
+        result = ReadFailure(path, "not enough memory to read it");
+    while (result && done < size) {
+        ssize_t got = ::read(fd, buffer + done, size - done);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) result = ReadFailure(path, Reason(errno));
         if (got <= 0) break;  // 0: the file shrank while we read it
         done += size_t(got);
     }
     ::close(fd);
-    if (result) result.Bytes.resize(done);
     return result;
+}
+
+}  // namespace
+
+FileReadResult ReadFileLimited(const std::string& path, uint64_t maxBytes)
+{
+    std::vector<uint8_t> bytes;
+    size_t done = 0;
+    FileReadResult result = ReadInto(path, maxBytes, [&](size_t size) {
+        return Reserve(bytes, size) ? bytes.data() : nullptr;
+    }, done);
+    if (result) {
+        bytes.resize(done);
+        result.Bytes = std::move(bytes);
+    }
+    return result;
+}
+
+// A map's bytes are all overwritten by the read: clearing them first would
+// only touch every page once more.
+std::optional<FileBuffer> ReadFileBuffer(const std::string& path)
+{
+    FileBuffer buffer;
+    size_t done = 0;
+    FileReadResult result = ReadInto(path, std::numeric_limits<uint64_t>::max(), [&](size_t size) {
+        buffer.m_bytes.reset(new (std::nothrow) uint8_t[size ? size : 1]);
+        return buffer.m_bytes.get();
+    }, done);
+    if (!result) return std::nullopt;
+    buffer.m_size = done;
+    return buffer;
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path)

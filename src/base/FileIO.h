@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,21 @@ struct FileReadResult {
 // file's place is refused rather than waited on.
 FileReadResult ReadFileLimited(const std::string& path, uint64_t maxBytes);
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
+
+// A whole file's bytes, read into memory that was not cleared first.
+class FileBuffer {
+public:
+    const uint8_t* Data() const { return m_bytes.get(); }
+    size_t Size() const { return m_size; }
+
+private:
+    friend std::optional<FileBuffer> ReadFileBuffer(const std::string& path);
+    std::unique_ptr<uint8_t[]> m_bytes;
+    size_t m_size = 0;
+};
+
+// As ReadWholeFile, for files that are read once and dropped (maps).
+std::optional<FileBuffer> ReadFileBuffer(const std::string& path);
 
 struct FileWriteResult {
     // Empty when the file was replaced; otherwise what failed and why.

@@ -84,13 +84,13 @@ void TMapDocument::FillLibraryGuids()
 
 int32_t TMapDocument::Open(const std::string& fileName)
 {
-    auto bytes = ReadWholeFile(fileName);
+    auto bytes = ReadFileBuffer(fileName);
     if (!bytes) {
         ShowMessage("Ошибка открытия файла");
         return OpenCannotOpen;
     }
     m_result = OpenOk;
-    Read(ByteReader(bytes->data(), bytes->size()), 0);
+    Read(ByteReader(bytes->Data(), bytes->Size()), 0);
     if (m_result == OpenUnknownFormat) ShowMessage("Неизвестный формат файла");
     if (m_result == OpenUnsupportedVersion) ShowMessage("Неподдерживаемая версия файла");
     return m_result;

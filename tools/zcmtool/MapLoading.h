@@ -23,4 +23,11 @@ struct LoadedMap {
 
 LoadedMap LoadMap(const std::string& path);
 
+// From now on every map loaded stays in memory until the process ends: the
+// command line drops its map on exit, and freeing a large one object by
+// object would cost a good part of the run for nothing.
+void KeepMapsUntilExit();
+// What LoadMap does with its map, for a command that makes one.
+void KeepMapUntilExit(const Ref<TMapDocument>& document);
+
 }  // namespace kartolo::zcmtool

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "Commands.h"
+#include "MapLoading.h"
 
 using namespace kartolo::zcmtool;
 
@@ -94,6 +95,7 @@ int main(int argc, char** argv)
 #endif
 
     CLI11_PARSE(app, argc, argv);
+    KeepMapsUntilExit();
 
     try {
         if (info->parsed()) return Info(mapPath, std::cout);

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "Commands.h"
+#include "MapLoading.h"
 #include "demo/DemoCity.h"
 #include "base/FileIO.h"
 #include "model/MapFileWriter.h"
@@ -46,6 +47,7 @@ int MakeDemo(const MakeDemoRequest& request, std::ostream& out, std::ostream& er
         return 2;
     }
     Ref<TMapDocument> document = request.blocks > 0 ? demo::MakeLargeCity(request.blocks) : demo::MakeDemoCity();
+    KeepMapUntilExit(document);
     const std::vector<uint8_t> bytes = WriteMapFile(*document, demo::DemoVersion);
     if (!Written(WriteFileAtomically(request.outPath, bytes), err)) return 1;
     if (!request.networkSymbolsPath.empty() && !Written(SaveNetworkSymbols(*document, request.networkSymbolsPath), err))
