@@ -163,7 +163,8 @@ int MeasureOpenRss(const char* path)
 
 double OpenPeakRss()
 {
-    const std::string command = "/proc/self/exe " + std::string(kMeasureOpenFlag) + " '" + MapPath() + "'";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "'" + self + "' " + kMeasureOpenFlag + " '" + MapPath() + "'";
     FILE* child = popen(command.c_str(), "r");
     if (!child) return -1;
     long bytes = -1;
