@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "model/MapDocument.h"
 #include "model/MapPages.h"
 #include "networks/MapComm.h"
 #include "networks/MapCommLevels.h"
+#include "viewer/core/ViewerHost.h"
 #include "viewer/core/ViewerLayers.h"
 #include "viewer/core/ViewerSession.h"
 
@@ -116,6 +118,68 @@ TEST_F(ViewerSessionTest, TheFirstFixIsWhatMakesAMarker)
     session.SetGPSPolling(true);
     session.SetGPSPolling(true);  // no change, no notice
     EXPECT_EQ(changes, (std::vector<TSessionChange>{TSessionChange::GPSPolling}));
+}
+
+// The main window's side without a window: a map of the fixture's document
+// shown 800 x 600 pixels.
+class MapHost : public TViewerHost {
+public:
+    explicit MapHost(TMapDocument& doc) : m_doc(doc) {}
+    TMapDocument* Document() const override { return &m_doc; }
+    void OpenMap(const std::string&) override {}
+    void SelectPage(int) override {}
+    void RepaintMap() override { ++repaints; }
+    void SetMapCursor(TMapCursorShape) override {}
+    int32_t MapWidth() const override { return 800; }
+    int32_t MapHeight() const override { return 600; }
+    int repaints = 0;
+
+private:
+    TMapDocument& m_doc;
+};
+
+TEST_F(ViewerSessionTest, AFixKeepsThePositionInViewWhenFollowingAndRepaintsEitherWay)
+{
+    MapHost host(doc);
+    session.SetHost(&host);
+    doc.Pages()->SetCurrentPage(0);
+    TMapPage& page = Page(0);
+    page.SetScale(100);
+    session.SetGPSPosition({-55.75f, 37.62f, 10, 90});
+    const TPoint point = page.GeoToLinearCoord(-55.75f, 37.62f);
+    page.SetViewCoord(point.X - 100, point.Y - 100);  // well inside the view
+
+    session.FollowGPSPosition(true);
+    EXPECT_EQ(page.GetViewCoord(), (TPoint{point.X - 100, point.Y - 100}));
+    EXPECT_EQ(host.repaints, 1);
+
+    page.SetViewCoord(point.X + 10, point.Y);  // the point left the view
+    session.FollowGPSPosition(false);
+    EXPECT_EQ(page.GetViewCoord(), (TPoint{point.X + 10, point.Y}));
+    EXPECT_EQ(host.repaints, 2);
+    session.FollowGPSPosition(true);
+    EXPECT_EQ(page.GetViewCoord(), (TPoint{point.X - 400, point.Y - 300}));
+    EXPECT_EQ(host.repaints, 3);
+    session.SetHost(nullptr);
+}
+
+TEST_F(ViewerSessionTest, AFixGoesIntoTheRouteBeingLaidUnlessItIsItsLastVertex)
+{
+    session.SetGPSPosition({-55.75f, 37.62f, 10, 90});
+    EXPECT_FALSE(session.RecordGPSPosition());  // nothing is being laid
+
+    TMapObject* route = session.AddRoute();
+    route->AddTop(1, 1);
+    session.SetEditedRoute(route);
+    changes.clear();
+    EXPECT_TRUE(session.RecordGPSPosition());
+    EXPECT_FALSE(session.RecordGPSPosition());
+    session.SetGPSPosition({-55.76f, 37.62f, 10, 90});
+    EXPECT_TRUE(session.RecordGPSPosition());
+    ASSERT_EQ(route->TopsCount(), 3);
+    EXPECT_EQ(route->GetTopCoord(1), Page(0).GeoToLinearCoord(-55.75f, 37.62f));
+    EXPECT_EQ(route->GetTopCoord(2), Page(0).GeoToLinearCoord(-55.76f, 37.62f));
+    EXPECT_EQ(std::count(changes.begin(), changes.end(), TSessionChange::Routes), 2);
 }
 
 TEST_F(ViewerSessionTest, AnObserverMayLeaveWhileItIsTold)

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "viewer/core/GPSRecorder.h"
+
 namespace kartolo::zcmtool {
 
 int Info(const std::string& mapPath, std::ostream& out);
@@ -78,5 +80,13 @@ struct FormRequest {
     bool designMarks = false;
 };
 int Form(const FormRequest& request, std::ostream& out, std::ostream& err);
+
+// A recorded receiver log read as the GPS form reads a receiver, with the
+// form's recording thresholds unless others are given.
+struct NmeaRequest {
+    std::string logPath;
+    TRecordThresholds thresholds{20, 5, 15};
+};
+int Nmea(const NmeaRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace kartolo::zcmtool

@@ -67,6 +67,16 @@ int main(int argc, char** argv)
     makeDemo->add_option("--network-symbols", demoRequest.networkSymbolsPath, "also write the network symbols (.mrk)");
     makeDemo->add_option("--library", demoRequest.libraryPath, "also write the map symbol library (.mrk)");
 
+    NmeaRequest nmea;
+    auto* nmeaCommand = app.add_subcommand("nmea", "read a receiver log as JSON lines: fixes, satellites, records");
+    nmeaCommand->add_option("LOG", nmea.logPath, "the NMEA 0183 log")->required();
+    nmeaCommand->add_option("--position", nmea.thresholds.Position, "record after moving this many metres")
+        ->capture_default_str();
+    nmeaCommand->add_option("--speed", nmea.thresholds.Speed, "record after a speed change of this many km/h")
+        ->capture_default_str();
+    nmeaCommand->add_option("--course", nmea.thresholds.Course, "record after a course change of this many degrees")
+        ->capture_default_str();
+
 #ifdef ZCMTOOL_RENDER
     RenderRequest render;
     auto* renderCommand = app.add_subcommand("render", "paint a page as the map view does, into a PNG file");
@@ -102,6 +112,7 @@ int main(int argc, char** argv)
         if (dump->parsed()) return Dump(mapPath, buildModel, std::cout);
         if (geoCommand->parsed()) return Geo(geo, std::cout, std::cerr);
         if (routeCommand->parsed()) return Route(route, std::cout, std::cerr);
+        if (nmeaCommand->parsed()) return Nmea(nmea, std::cout, std::cerr);
         if (makeDemo->parsed()) return MakeDemo(demoRequest, std::cout, std::cerr);
 #ifdef ZCMTOOL_RENDER
         if (renderCommand->parsed()) return Render(render, std::cout, std::cerr);

@@ -4,6 +4,8 @@
 
 #include "model/MapPage.h"
 #include "model/MapPages.h"
+#include "model/MapDocument.h"
+#include "viewer/core/GPSFollow.h"
 #include "viewer/core/ViewerHost.h"
 #include "viewer/core/ViewerLayers.h"
 
@@ -127,6 +129,31 @@ void TViewerSession::SetGPSPolling(bool running)
     if (m_gpsPolling == running) return;
     m_gpsPolling = running;
     Notify(TSessionChange::GPSPolling);
+}
+
+void TViewerSession::FollowGPSPosition(bool follow)
+{
+    if (!m_host) return;
+    TMapDocument* document = m_host->Document();
+    TMapPage* page = document ? document->Pages()->CurrentPage() : nullptr;
+    if (follow && page) {
+        const TPoint point = page->GeoToLinearCoord(m_gpsPosition.Latitude, m_gpsPosition.Longitude);
+        const std::optional<TPoint> origin =
+            FollowViewOrigin(page->GetViewCoord(), point, m_host->MapWidth(), m_host->MapHeight(), page->Scale());
+        if (origin) page->SetViewCoord(origin->X, origin->Y);
+    }
+    m_host->RepaintMap();
+}
+
+bool TViewerSession::RecordGPSPosition()
+{
+    if (!m_editedRoute || !m_page) return false;
+    const TPoint point = m_page->GeoToLinearCoord(m_gpsPosition.Latitude, m_gpsPosition.Longitude);
+    const int count = m_editedRoute->TopsCount();
+    if (count > 0 && m_editedRoute->GetTopCoord(count - 1) == point) return false;
+    m_editedRoute->AddTop(point.X, point.Y);
+    Notify(TSessionChange::Routes);
+    return true;
 }
 
 void TViewerSession::SetSettings(const ViewerSettings& settings)

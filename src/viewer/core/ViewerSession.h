@@ -101,6 +101,12 @@ public:
     void SetGPSPosition(const TGPSPosition& position);
     bool GPSPolling() const { return m_gpsPolling; }
     void SetGPSPolling(bool running);
+    // After a fix: with `follow`, the view of the current page is centred on
+    // the position when it nears an edge; the map is repainted either way.
+    void FollowGPSPosition(bool follow);
+    // Adds the position to the route being laid unless it is the route's
+    // last vertex already; true when it was added.
+    bool RecordGPSPosition();
 
     ViewerSettings& Settings() { return m_settings; }
     const ViewerSettings& Settings() const { return m_settings; }
