@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "viewer/DialogMessagePort.h"
 #include "viewer/ServerRegistration.h"
 #include "viewer/Ukartolo.h"
+#include "dialogs/Tzeldialogs.h"
+#include "viewer/core/InfoOptions.h"
 #include "viewer/core/StartupSwitches.h"
 #include "viewer/core/ViewerSession.h"
 
@@ -80,10 +83,43 @@ int RunViewer(int argc, char** argv)
     return result;
 }
 
+// The dialog library the program will load, or where it looks for one.
+std::string DialogLibraryPath()
+{
+    kartolo::TZelDialogs dialogs;
+    const std::vector<std::string> candidates = dialogs.LibraryCandidates();
+    for (const std::string& path : candidates)
+        if (std::filesystem::is_regular_file(path)) return path;
+    std::string searched;
+    for (const std::string& path : candidates) searched += (searched.empty() ? "" : ", ") + path;
+    return searched.empty() ? std::string() : "не найдена (ищется: " + searched + ")";
+}
+
+// --help and --version print and end; an unknown option is refused.  Nothing
+// here needs a display.
+std::optional<int> RunInfoOptions(const std::vector<std::string>& arguments)
+{
+    const kartolo::TInfoOptions options = kartolo::ParseInfoOptions(arguments);
+    if (options.Help) {
+        std::fputs(kartolo::HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (options.Version) {
+        std::fputs(kartolo::VersionText(DialogLibraryPath()).c_str(), stdout);
+        return 0;
+    }
+    if (!options.Unknown.empty()) {
+        std::fputs(kartolo::UnknownOptionText(options.Unknown).c_str(), stderr);
+        return 2;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (std::optional<int> status = RunInfoOptions(Arguments(argc, argv))) return *status;
     kartolo::TStartupSwitches switches = kartolo::ParseStartupSwitches(Arguments(argc, argv));
     if (switches.Any()) return RunSwitches(switches, ExecutablePath(argc > 0 ? argv[0] : nullptr));
     try {

@@ -7,12 +7,14 @@
 
 #include "Commands.h"
 #include "MapLoading.h"
+#include "base/Version.h"
 
 using namespace kartolo::zcmtool;
 
 int main(int argc, char** argv)
 {
     CLI::App app{"Inspect Kartolo city maps (.zcm)"};
+    app.set_version_flag("--version", std::string("zcmtool ") + kartolo::Version::Text);
     app.require_subcommand(1);
 
     std::string mapPath;

@@ -2,6 +2,7 @@
 
 #include "base/ByteWriter.h"
 #include "base/Cp1251.h"
+#include "base/Version.h"
 
 namespace kartolo {
 
@@ -16,11 +17,11 @@ std::string AboutDescription()
     d += "GROUPBOX(10,4,106,211,0,0,) { IMAGE(0,3,8,100,200,0) ";
     d += "}LABELEX(132,10,0,0,Arial Black,0,10,BOLD,ZEL) LABELEX(130,10,0,0,Arial Black,0,30,BOLD,Kartolo) "
          "LABEL(130,80,0,0,0,Version ";
-    d += Version;
+    d += Version::Major;
     d += ".";
-    d += SubVersion;
+    d += Version::Minor;
     d += " [Build ";
-    d += Build;
+    d += Version::Build;
     d += "]) ";
     d += Cp1251::FromUtf8("LABEL(130,100,0,0,0,© Kartolo developers) ");
     d += "LABEL(130,120,0,0,16711680,https://kartolo.example.org) ";

@@ -14,9 +14,6 @@ inline constexpr int32_t LogoWidth = 100;
 inline constexpr int32_t LogoHeight = 200;
 inline constexpr int32_t DialogWidth = 350;
 inline constexpr int32_t DialogHeight = 250;
-inline constexpr const char* Version = "1";
-inline constexpr const char* SubVersion = "02";
-inline constexpr const char* Build = "20080623";
 }  // namespace About
 
 // The caption, Windows-1251.
