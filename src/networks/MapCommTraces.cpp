@@ -20,17 +20,6 @@ int32_t RoundedDistance(const TMapCommNode* from, const TMapCommNode* to)
 
 int32_t PercentOf(int32_t value, int32_t percent) { return ClampToInt32(int64_t(value) * percent / 100); }
 
-// R(10 x Transitions x q^4) with q = Distance / Limit in single precision, a
-// result of 0 counting as 1.  A route that has touched the end point has a
-// Limit of 0; its divisor counts as 1 so that it keeps its Distance of 0 as q.
-int32_t WeightedKey(const TMapNodesList& route)
-{
-    const int32_t divisor = route.Limit() == 0 ? 1 : route.Limit();
-    const float q = float(double(route.Distance()) / divisor);
-    const int32_t key = TruncToInt32(std::round(10.0 * route.Transitions() * std::pow(double(q), 4)));
-    return key == 0 ? 1 : key;
-}
-
 }  // namespace
 
 TMapCommTraces::TMapCommTraces(TMapCommNode* startNode, TMapCommNode* endNode, int32_t percent, int32_t algorithm)
@@ -39,7 +28,8 @@ TMapCommTraces::TMapCommTraces(TMapCommNode* startNode, TMapCommNode* endNode, i
       m_percent(percent),
       m_algorithm(algorithm),
       m_startDistance(RoundedDistance(startNode, endNode)),
-      m_initialLimit(PercentOf(m_startDistance, percent))
+      m_initialLimit(PercentOf(m_startDistance, percent)),
+      m_routes(algorithm)
 {
 }
 
@@ -62,7 +52,7 @@ void TMapCommTraces::Search(TMapPage* page, Ref<TMapCommTraces>& slot, TMapCommN
 
 TMapNodesList* TMapCommTraces::Route(int index) const
 {
-    return index >= 0 && index < Count() ? m_routes[size_t(index)].Get() : nullptr;
+    return index >= 0 && index < Count() ? m_routes.At(index) : nullptr;
 }
 
 void TMapCommTraces::Run(TMapCommLevels* levels, TMapCommNode* startNode, int32_t wanted)
@@ -77,7 +67,7 @@ void TMapCommTraces::Run(TMapCommLevels* levels, TMapCommNode* startNode, int32_
 
 void TMapCommTraces::Expand(TMapCommLevels* levels, int& current, int32_t& found)
 {
-    const Ref<TMapNodesList> route = m_routes[size_t(current)];
+    const Ref<TMapNodesList> route(m_routes.At(current));
     const TMapCommNode* last = route->Last();
     if (AtEnd(last)) {
         ++current;
@@ -102,7 +92,7 @@ void TMapCommTraces::Expand(TMapCommLevels* levels, int& current, int32_t& found
 void TMapCommTraces::Walk(TMapCommLevels* levels, TMapComm* object, int index, int from, int step, int& current,
                           int32_t& found)
 {
-    TMapNodesList* route = m_routes[size_t(index)].Get();
+    TMapNodesList* route = m_routes.At(index);
     for (int k = from; k >= 0 && k < object->NodesCount(); k += step) {
         TMapCommNode* node = object->Node(k);
         if (GivesUp(*route, node)) {
@@ -130,7 +120,7 @@ void TMapCommTraces::Walk(TMapCommLevels* levels, TMapComm* object, int index, i
 void TMapCommTraces::Branch(TMapCommLevels* levels, const TMapCommNode* node, int index)
 {
     if (!levels) return;
-    const Ref<TMapNodesList> route = m_routes[size_t(index)];
+    const Ref<TMapNodesList> route(m_routes.At(index));
     for (const TMapCommLink& link : node->Links()) {
         TMapCommNode* target = levels->LinkTarget(link);
         if (target && !route->Contains(target)) MakeRoute(route.Get(), target, index + 1);
@@ -157,33 +147,8 @@ int TMapCommTraces::MakeRoute(const TMapNodesList* parent, TMapCommNode* node, i
 
 int TMapCommTraces::InsertRoute(Ref<TMapNodesList> route, int from)
 {
-    const TMapNodesList& r = *route;
-    int i = std::clamp(from, 0, Count());
-    auto skip = [&](auto before) {
-        while (i < Count() && before(*m_routes[size_t(i)])) ++i;
-    };
-    switch (m_algorithm) {
-    case TraceFewestTransitions:
-        skip([&](const TMapNodesList& e) { return e.Transitions() < r.Transitions(); });
-        skip([&](const TMapNodesList& e) { return e.Transitions() == r.Transitions() && e.Distance() < r.Distance(); });
-        break;
-    case TraceNearest:
-        skip([&](const TMapNodesList& e) { return e.Distance() < r.Distance(); });
-        break;
-    case TraceWeighted: {
-        const int32_t key = WeightedKey(r);
-        skip([&](const TMapNodesList& e) { return WeightedKey(e) < key; });
-        skip([&](const TMapNodesList& e) { return WeightedKey(e) == key && e.Distance() < r.Distance(); });
-        break;
-    }
-    case TraceProgress:
-        skip([&](const TMapNodesList& e) { return e.Progress() > r.Progress(); });
-        break;
-    default:
-        // An unknown order keeps the list in the order routes are made.
-        break;
-    }
-    m_routes.insert(m_routes.begin() + i, std::move(route));
+    const int i = m_routes.InsertionIndex(*route, from);
+    m_routes.Insert(i, std::move(route));
     if (m_tracked >= i) ++m_tracked;
     return i;
 }
@@ -204,7 +169,7 @@ bool TMapCommTraces::GivesUp(TMapNodesList& route, const TMapCommNode* node) con
 
 bool TMapCommTraces::Accepted(int index) const
 {
-    return index == 0 || m_routes[0]->Length() >= m_routes[size_t(index)]->Length();
+    return index == 0 || m_routes.At(0)->Length() >= m_routes.At(index)->Length();
 }
 
 bool TMapCommTraces::AtEnd(const TMapCommNode* node) const
@@ -214,14 +179,16 @@ bool TMapCommTraces::AtEnd(const TMapCommNode* node) const
 
 void TMapCommTraces::RemoveRoute(int index)
 {
-    m_routes.erase(m_routes.begin() + index);
+    m_routes.Erase(index);
     if (m_tracked > index) --m_tracked;
     else if (m_tracked == index) m_tracked = -1;
 }
 
 void TMapCommTraces::MoveToFront(int index)
 {
-    std::rotate(m_routes.begin(), m_routes.begin() + index, m_routes.begin() + index + 1);
+    Ref<TMapNodesList> route(m_routes.At(index));
+    m_routes.Erase(index);
+    m_routes.Insert(0, std::move(route));
     if (m_tracked == index) m_tracked = 0;
     else if (m_tracked >= 0 && m_tracked < index) ++m_tracked;
 }

@@ -9,6 +9,7 @@
 
 #include "base/RefCounted.h"
 #include "networks/MapNodesList.h"
+#include "networks/MapTraceList.h"
 
 namespace kartolo {
 
@@ -57,7 +58,7 @@ public:
     TMapCommNode* EndNode() const { return m_endNode; }
 
     // The partial routes; the complete ones lead, from index 0.
-    int Count() const { return int(m_routes.size()); }
+    int Count() const { return m_routes.Count(); }
     // None outside 0 .. Count() - 1.
     TMapNodesList* Route(int index) const;
 
@@ -70,7 +71,6 @@ private:
     // by the order of the algorithm from index `from`; returns its index.
     int MakeRoute(const TMapNodesList* parent, TMapCommNode* node, int from);
     int InsertRoute(Ref<TMapNodesList> route, int from);
-    bool SortsBefore(const TMapNodesList& entry, const TMapNodesList& route) const;
     // True when the route gives up on `node`; tightens its limit otherwise.
     bool GivesUp(TMapNodesList& route, const TMapCommNode* node) const;
     void Branch(TMapCommLevels* levels, const TMapCommNode* node, int route);
@@ -88,7 +88,7 @@ private:
     int32_t m_depth = DefaultDepth;
     int32_t m_startDistance;
     int32_t m_initialLimit;
-    std::vector<Ref<TMapNodesList>> m_routes;
+    TMapTraceList m_routes;
     // The backward copy of the route being expanded, or -1.
     int m_tracked = -1;
 };

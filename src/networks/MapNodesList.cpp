@@ -18,9 +18,13 @@ bool TMapNodesList::Contains(const TMapCommNode* node) const
     return std::find(m_nodes.begin(), m_nodes.end(), node) != m_nodes.end();
 }
 
+// A copy is made to grow: room for a few more nodes spares the search a
+// second allocation on its first appends.
 void TMapNodesList::CopyFrom(const TMapNodesList& parent)
 {
-    m_nodes = parent.m_nodes;
+    m_nodes.clear();
+    m_nodes.reserve(parent.m_nodes.size() + 8);
+    m_nodes.insert(m_nodes.end(), parent.m_nodes.begin(), parent.m_nodes.end());
     m_limit = parent.m_limit;
     m_percent = parent.m_percent;
     m_distance = parent.m_distance;
