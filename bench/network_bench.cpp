@@ -27,6 +27,7 @@
 #include "model/MapObjects.h"
 #include "model/MapPage.h"
 #include "model/MapPages.h"
+#include "networks/MapComm.h"
 #include "networks/MapCommLevels.h"
 #include "networks/MapCommTags.h"
 #include "networks/MapCommTraces.h"
@@ -57,6 +58,52 @@ void WriteNode(ByteWriter& out, int32_t x, int32_t y, int32_t flags, TPoint bind
         for (int32_t v : {l.LinkLevel, l.LinkObject, l.LinkNode, l.LinkKind}) out.WriteI32(v);
 }
 
+void WriteLevelHeader(ByteWriter& out)
+{
+    out.WriteI32(1);
+    TParams().Write(out);
+    TObjectParam(nullptr).Write(out);
+    TParams().Write(out);
+}
+
+// A line object whose node chunks follow; the states and parameters go
+// after them.
+void WriteObjectHeader(ByteWriter& out, int32_t flags, int nodes)
+{
+    for (int32_t v : {0, 0xFFFFFF, 1, 0}) out.WriteI32(v);
+    for (uint8_t b : {0, 0, 0, 16}) out.WriteU8(b);
+    for (int32_t v : {-1, -1, 0, flags, nodes}) out.WriteI32(v);
+}
+
+void WriteObjectTail(ByteWriter& out)
+{
+    ChunkScope states(out, CommTag::States);
+    out.WriteI32(0);
+    states.Close();
+    TObjectParam(nullptr).Write(out);
+}
+
+// One one-sided object of `nodes` conducting nodes fed from its first node:
+// the model build looks up every node it reaches in its object.
+std::vector<uint8_t> LineBytes(int nodes)
+{
+    ByteWriter out;
+    ChunkScope levels(out, CommTag::Levels);
+    ChunkScope level(out, CommTag::Level);
+    WriteLevelHeader(out);
+    ChunkScope chunk(out, CommTag::ObjectV3);
+    WriteObjectHeader(out, CommObjectFlag::OneSided, nodes);
+    for (int k = 0; k < nodes; ++k) {
+        const int32_t flags = CommNodeFlag::Initial | (k == 0 ? CommNodeFlag::Source : 0);
+        WriteNode(out, k * kSpacing, 0, flags, TPoint{-1, -1}, {});
+    }
+    WriteObjectTail(out);
+    chunk.Close();
+    level.Close();
+    levels.Close();
+    return out.TakeBytes();
+}
+
 // Objects 0 .. n-1 are the horizontal streets (row r, node c at (c, r)),
 // objects n .. 2n-1 the vertical ones (column c, node r).
 std::vector<uint8_t> GridBytes(const GridShape& shape)
@@ -68,18 +115,13 @@ std::vector<uint8_t> GridBytes(const GridShape& shape)
     ByteWriter out;
     ChunkScope levels(out, CommTag::Levels);
     ChunkScope level(out, CommTag::Level);
-    out.WriteI32(1);
-    TParams().Write(out);
-    TObjectParam(nullptr).Write(out);
-    TParams().Write(out);
+    WriteLevelHeader(out);
     int sourcesLeft = shape.sources;
     for (int object = 0; object < 2 * n; ++object) {
         const bool horizontal = object < n;
         const int line = horizontal ? object : object - n;
         ChunkScope chunk(out, CommTag::ObjectV3);
-        for (int32_t v : {0, 0xFFFFFF, 1, 0}) out.WriteI32(v);
-        for (uint8_t b : {0, 0, 0, 16}) out.WriteU8(b);
-        for (int32_t v : {-1, -1, 0, 0, n}) out.WriteI32(v);
+        WriteObjectHeader(out, 0, n);
         for (int k = 0; k < n; ++k) {
             const int row = horizontal ? line : k, column = horizontal ? k : line;
             std::vector<TMapCommLink> links;
@@ -97,10 +139,7 @@ std::vector<uint8_t> GridBytes(const GridShape& shape)
             }
             WriteNode(out, column * kSpacing, row * kSpacing, flags, binding, links);
         }
-        ChunkScope states(out, CommTag::States);
-        out.WriteI32(0);
-        states.Close();
-        TObjectParam(nullptr).Write(out);
+        WriteObjectTail(out);
     }
     level.Close();
     levels.Close();
@@ -112,14 +151,13 @@ struct Network {
     TMapPage* page = nullptr;
     int nodes = 0;
 
-    explicit Network(const GridShape& shape)
+    explicit Network(const GridShape& shape) : Network(GridBytes(shape), 2 * shape.size * shape.size) {}
+    Network(const std::vector<uint8_t>& bytes, int nodeCount) : nodes(nodeCount)
     {
         page = doc->Pages()->Page(doc->Pages()->Add());
         TMapObjects* layer = page->Layer(page->AddLayer());
         for (int i = 0; i < kBoundMapObjects; ++i) layer->Add(ObjectPolyline);
-        const std::vector<uint8_t> bytes = GridBytes(shape);
         page->CommLevels()->Read(ByteReader(bytes.data(), bytes.size()), 0);
-        nodes = 2 * shape.size * shape.size;
     }
     TMapCommNode* At(int row, int column) const
     {
@@ -179,6 +217,26 @@ size_t BreadthFirst(const Graph& graph, const TMapCommNode* start, const TMapCom
     return seen.size();
 }
 
+constexpr int kLineNodes = 50000;
+
+const Network& LineNetwork(int nodes)
+{
+    static const Network small(LineBytes(kLineNodes / 4), kLineNodes / 4);
+    static const Network large(LineBytes(kLineNodes), kLineNodes);
+    return nodes == kLineNodes ? large : small;
+}
+
+// Linear in the nodes of the object: four times the nodes take four times as long.
+void BuildModelLine(benchmark::State& state, int nodes)
+{
+    TMapCommLevels* levels = LineNetwork(nodes).page->CommLevels();
+    for (auto _ : state) levels->BuildModel();
+    state.SetItemsProcessed(int64_t(state.iterations()) * nodes);
+}
+
+void BM_BuildModelLine(benchmark::State& state) { BuildModelLine(state, kLineNodes / 4); }
+void BM_BuildModelLine4x(benchmark::State& state) { BuildModelLine(state, kLineNodes); }
+
 void BM_BuildModel(benchmark::State& state)
 {
     TMapCommLevels* levels = ModelNetwork().page->CommLevels();
@@ -219,6 +277,8 @@ void BM_BreadthFirst(benchmark::State& state)
 }
 
 BENCHMARK(BM_BuildModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildModelLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildModelLine4x)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreadthFirst)->Unit(benchmark::kMillisecond);
@@ -232,11 +292,13 @@ int main(int argc, char** argv)
     auto times = bench::RunAll(argc, argv);
     const double model = times["BM_BuildModel"], small = times["BM_Search5000"], large = times["BM_Search50000"],
                  bfs = times["BM_BreadthFirst"];
-    if (model <= 0 || small <= 0 || large <= 0 || bfs <= 0) return 1;
+    const double line = times["BM_BuildModelLine"], line4x = times["BM_BuildModelLine4x"];
+    if (model <= 0 || small <= 0 || large <= 0 || bfs <= 0 || line <= 0 || line4x <= 0) return 1;
     std::printf("BuildModel: %d nodes, %.0f nodes/s\n", ModelNetwork().nodes, ModelNetwork().nodes / model);
     const double visited = double(BreadthFirst(SearchGraph(), SearchStart(), SearchEnd()));
     std::printf("search on %d nodes: depth 5000 %.0f routes/s, depth 50000 %.0f routes/s; breadth-first %.0f nodes/s\n",
                 SearchNetwork().nodes, 5000 / small, 50000 / large, visited / bfs);
+    bench::PrintRatio("model-4x/model", line4x / line);
     bench::PrintRatio("search/bfs", small / bfs);
     bench::PrintRatio("search50000/bfs", large / bfs);
     return 0;

@@ -80,9 +80,14 @@ TMapCommNode* TMapComm::Node(int index) const
 
 int TMapComm::IndexOfNode(const TMapCommNode* node) const
 {
-    for (int i = 0; i < NodesCount(); ++i)
-        if (m_nodes[size_t(i)].Get() == node) return i;
-    return -1;
+    if (!node) return -1;
+    const int index = node->m_position;
+    return index >= 0 && index < NodesCount() && m_nodes[size_t(index)].Get() == node ? index : -1;
+}
+
+void TMapComm::Renumber(int from)
+{
+    for (int k = std::max(from, 0); k < NodesCount(); ++k) m_nodes[size_t(k)]->m_position = k;
 }
 
 void TMapComm::RecomputeBox()
@@ -120,6 +125,7 @@ int TMapComm::AddNode(int32_t x, int32_t y)
 {
     const int index = NodesCount();
     m_nodes.push_back(MakeRef<TMapCommNode>(this));
+    m_nodes.back()->m_position = index;
     PlaceNode(index, x, y);
     return index;
 }
@@ -131,6 +137,7 @@ int TMapComm::InsertNode(int index, int32_t x, int32_t y)
     const int level = LevelIndex(), object = ObjectIndex();
     if (levels && level >= 0 && object >= 0) levels->NodeLinksChanged(level, object, index, LinkChange::Inserted);
     m_nodes.insert(m_nodes.begin() + index, MakeRef<TMapCommNode>(this));
+    Renumber(index);
     PlaceNode(index, x, y);
     return index;
 }
@@ -168,6 +175,7 @@ void TMapComm::DeleteNode(int index)
     if (levels && level >= 0 && object >= 0) levels->NodeLinksChanged(level, object, index, LinkChange::Deleted);
     m_nodes[size_t(index)]->Detach();
     m_nodes.erase(m_nodes.begin() + index);
+    Renumber(index);
     RecomputeBox();
     m_state->Clear();
 }

@@ -108,6 +108,7 @@ public:
     int NodesCount() const { return int(m_nodes.size()); }
     // None outside 0 .. NodesCount() - 1.
     TMapCommNode* Node(int index) const;
+    // -1 when the node is not one of this object's.
     int IndexOfNode(const TMapCommNode* node) const;
     // Places a new last node and joins it to every node at the same point.
     // Returns its index, also when a line object drops it again because
@@ -135,6 +136,8 @@ private:
 
     void Detach() { m_level = nullptr; }
     void PlaceNode(int index, int32_t x, int32_t y);
+    // Tells the nodes from `from` on their new indices.
+    void Renumber(int from);
     bool TouchesNeighbour(int index) const;
     void RecomputeBox();
     bool ReadNodes(ByteReader& r, int32_t count);

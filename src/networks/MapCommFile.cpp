@@ -70,7 +70,10 @@ bool TMapComm::ReadNodes(ByteReader& r, int32_t count)
     m_nodes.clear();
     if (count < 0 || size_t(count) > r.Remaining() / MinNodeChunkBytes) return false;
     m_nodes.reserve(size_t(count));
-    for (int32_t i = 0; i < count; ++i) m_nodes.push_back(MakeRef<TMapCommNode>(this));
+    for (int32_t i = 0; i < count; ++i) {
+        m_nodes.push_back(MakeRef<TMapCommNode>(this));
+        m_nodes.back()->m_position = i;
+    }
     for (const auto& node : m_nodes) {
         const size_t next = node->Read(r, r.Pos());
         if (!next || !r.Seek(next)) return false;

@@ -104,7 +104,11 @@ private:
 
     // Only node placement moves a node, so that joining stays consistent.
     void Place(int32_t x, int32_t y);
-    void Detach() { m_owner = nullptr; }
+    void Detach()
+    {
+        m_owner = nullptr;
+        m_position = -1;
+    }
 
     TMapComm* m_owner;
     int32_t m_x = 0;
@@ -119,6 +123,9 @@ private:
     // The model build's work-list membership: the number of the source
     // whose list holds the node.
     uint32_t m_listMark = 0;
+    // The node's index in its object, kept by the object through every edit
+    // so that finding it is one look, not a scan of the object.
+    int m_position = -1;
 };
 
 }  // namespace kartolo

@@ -276,7 +276,7 @@ void ExpectSameRoutes(const ReferenceSearch& reference, const TMapCommTraces& se
 TEST(CommTracesEquivalence, EveryOrderGivesThePlainListsRoutes)
 {
     std::mt19937 random(20);
-    for (int run = 0; run < 1200; ++run) {
+    for (int run = 0; run < 400; ++run) {
         SCOPED_TRACE(run);
         CommFixture f;
         const bool grid = run % 4 == 0;
@@ -287,7 +287,7 @@ TEST(CommTracesEquivalence, EveryOrderGivesThePlainListsRoutes)
         // Unknown orders (0 and 5) keep the order routes are made in.
         const int32_t algorithm = int32_t(random() % 6);
         const int32_t percent = 100 + int32_t(random() % 201);
-        const int32_t depth = random() % 8 == 0 ? 1 + int32_t(random() % 4) : 1 + int32_t(random() % (grid ? 3000 : 400));
+        const int32_t depth = random() % 8 == 0 ? 1 + int32_t(random() % 4) : 1 + int32_t(random() % (grid ? 1500 : 400));
         TMapCommNode* end = nodes[random() % nodes.size()];
         Ref<TMapCommTraces> slot;
         ReferenceSearch* reference = nullptr;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "CommFixture.h"
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
 
 namespace kartolo {
 namespace {
@@ -67,6 +69,41 @@ TEST(CommPlacement, NodeInsertAndDeleteRenumberLinksIntoTheObject)
     EXPECT_TRUE(LinksOf(b->Node(0)).empty());
     a->DeleteNode(7);
     EXPECT_EQ(a->NodesCount(), 2);
+}
+
+// Every node finds its own index after each kind of edit; a node that left
+// or belongs elsewhere finds none.
+TEST(CommObject, NodesKnowTheirIndexThroughEdits)
+{
+    CommFixture f;
+    TMapComm* a = f.Line(0, {{0, 0}, {10, 0}, {20, 0}});
+    TMapComm* b = f.Line(0, {{50, 0}, {50, 10}});
+    auto expectIndices = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (int k = 0; k < a->NodesCount(); ++k) EXPECT_EQ(a->IndexOfNode(a->Node(k)), k);
+        EXPECT_EQ(a->IndexOfNode(b->Node(1)), -1);
+        EXPECT_EQ(a->IndexOfNode(nullptr), -1);
+    };
+    expectIndices("added");
+    a->InsertNode(1, 5, 5);
+    a->InsertNode(0, -5, 5);
+    expectIndices("inserted");
+    const Ref<TMapCommNode> gone(a->Node(2));
+    a->DeleteNode(2);
+    expectIndices("deleted");
+    EXPECT_EQ(a->IndexOfNode(gone.Get()), -1);
+    // Dropped again at its neighbour's point.
+    EXPECT_EQ(a->InsertNode(1, -5, 5), 1);
+    EXPECT_EQ(a->NodesCount(), 4);
+    expectIndices("dropped");
+    ByteWriter out;
+    a->Write(out);
+    const std::vector<uint8_t> bytes = out.TakeBytes();
+    TMapComm* read = f.Level(0)->CommObject(f.Level(0)->Add());
+    ASSERT_NE(read->Read(ByteReader(bytes.data(), bytes.size()), 0), 0u);
+    ASSERT_EQ(read->NodesCount(), 4);
+    for (int k = 0; k < read->NodesCount(); ++k) EXPECT_EQ(read->IndexOfNode(read->Node(k)), k);
+    EXPECT_EQ(read->IndexOfNode(a->Node(0)), -1);
 }
 
 TEST(CommObject, BoxFollowsNodesAndSymbol)
