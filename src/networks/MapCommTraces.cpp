@@ -8,6 +8,7 @@
 #include "networks/MapComm.h"
 #include "networks/MapCommLevels.h"
 #include "networks/MapCommNode.h"
+#include "networks/MapTraceControl.h"
 
 namespace kartolo {
 namespace {
@@ -34,20 +35,22 @@ TMapCommTraces::TMapCommTraces(TMapCommNode* startNode, TMapCommNode* endNode, i
 }
 
 void TMapCommTraces::Search(TMapCommLevels* levels, Ref<TMapCommTraces>& slot, TMapCommNode* startNode,
-                            TMapCommNode* endNode, int32_t percent, int32_t algorithm, int32_t depth, int32_t wanted)
+                            TMapCommNode* endNode, int32_t percent, int32_t algorithm, int32_t depth, int32_t wanted,
+                            TMapTraceControl* control)
 {
     if (!startNode || !endNode) return;
     if (!slot) {
         slot = MakeRef<TMapCommTraces>(startNode, endNode, percent, algorithm);
         slot->SetDepth(depth);
     }
-    if (startNode != endNode) slot->Run(levels, startNode, wanted);
+    if (startNode != endNode) slot->Run(levels, startNode, wanted, control);
 }
 
 void TMapCommTraces::Search(TMapPage* page, Ref<TMapCommTraces>& slot, TMapCommNode* startNode, TMapCommNode* endNode,
-                            int32_t percent, int32_t algorithm, int32_t depth, int32_t wanted)
+                            int32_t percent, int32_t algorithm, int32_t depth, int32_t wanted,
+                            TMapTraceControl* control)
 {
-    Search(page ? page->CommLevels() : nullptr, slot, startNode, endNode, percent, algorithm, depth, wanted);
+    Search(page ? page->CommLevels() : nullptr, slot, startNode, endNode, percent, algorithm, depth, wanted, control);
 }
 
 TMapNodesList* TMapCommTraces::Route(int index) const
@@ -55,14 +58,24 @@ TMapNodesList* TMapCommTraces::Route(int index) const
     return index >= 0 && index < Count() ? m_routes.At(index) : nullptr;
 }
 
-void TMapCommTraces::Run(TMapCommLevels* levels, TMapCommNode* startNode, int32_t wanted)
+void TMapCommTraces::Run(TMapCommLevels* levels, TMapCommNode* startNode, int32_t wanted, TMapTraceControl* control)
 {
+    m_cancelled = false;
     // The start node's links are expanded for the start route itself, wherever
     // an earlier search's routes put it.
     Branch(levels, startNode, MakeRoute(nullptr, startNode, 0));
     int current = 0;
     int32_t found = 0;
-    while (current < Count() && found < wanted && Count() < m_depth) Expand(levels, current, found);
+    while (current < Count() && found < wanted && Count() < m_depth) {
+        if (control) {
+            if (control->Cancelled()) {
+                m_cancelled = true;
+                return;
+            }
+            control->Progressed(found);
+        }
+        Expand(levels, current, found);
+    }
 }
 
 void TMapCommTraces::Expand(TMapCommLevels* levels, int& current, int32_t& found)

@@ -15,6 +15,7 @@ namespace kartolo {
 
 class TMapComm;
 class TMapCommLevels;
+class TMapTraceControl;
 class TMapCommNode;
 class TMapPage;
 
@@ -41,12 +42,15 @@ public:
     // Makes the search in `slot` when the slot is empty, then (for two
     // different nodes) searches until `wanted` routes are complete, the open
     // list is exhausted or it holds `depth` routes.  A search already in the
-    // slot keeps its parameters and its routes and searches again.
+    // slot keeps its parameters and its routes and searches again.  With a
+    // `control`, the search also stops when it is cancelled.
     static void Search(TMapCommLevels* levels, Ref<TMapCommTraces>& slot, TMapCommNode* startNode,
-                       TMapCommNode* endNode, int32_t percent, int32_t algorithm, int32_t depth, int32_t wanted);
+                       TMapCommNode* endNode, int32_t percent, int32_t algorithm, int32_t depth, int32_t wanted,
+                       TMapTraceControl* control = nullptr);
     // Links are resolved in the page's network levels.
     static void Search(TMapPage* page, Ref<TMapCommTraces>& slot, TMapCommNode* startNode, TMapCommNode* endNode,
-                       int32_t percent, int32_t algorithm, int32_t depth, int32_t wanted);
+                       int32_t percent, int32_t algorithm, int32_t depth, int32_t wanted,
+                       TMapTraceControl* control = nullptr);
 
     int32_t Depth() const { return m_depth; }
     void SetDepth(int32_t depth) { m_depth = depth; }
@@ -56,6 +60,8 @@ public:
     int32_t InitialLimit() const { return m_initialLimit; }
     TMapCommNode* StartNode() const { return m_startNode; }
     TMapCommNode* EndNode() const { return m_endNode; }
+    // The last search was stopped by its control before it ended by itself.
+    bool Cancelled() const { return m_cancelled; }
 
     // The partial routes; the complete ones lead, from index 0.
     int Count() const { return m_routes.Count(); }
@@ -63,7 +69,7 @@ public:
     TMapNodesList* Route(int index) const;
 
 private:
-    void Run(TMapCommLevels* levels, TMapCommNode* startNode, int32_t wanted);
+    void Run(TMapCommLevels* levels, TMapCommNode* startNode, int32_t wanted, TMapTraceControl* control);
     void Expand(TMapCommLevels* levels, int& current, int32_t& found);
     void Walk(TMapCommLevels* levels, TMapComm* object, int route, int from, int step, int& current, int32_t& found);
 
@@ -91,6 +97,7 @@ private:
     TMapTraceList m_routes;
     // The backward copy of the route being expanded, or -1.
     int m_tracked = -1;
+    bool m_cancelled = false;
 };
 
 }  // namespace kartolo

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "CommFixture.h"
 #include "networks/MapCommTraces.h"
+#include "networks/MapTraceControl.h"
 
 namespace kartolo {
 namespace {
@@ -184,6 +186,65 @@ TEST(CommTraces, RoutesStrayingBeyondTheLimitAreGivenUp)
     TMapCommTraces::Search(f.page, wider, line->Node(0), line->Node(3), 500, TraceProgress, 5000, 1);
     ASSERT_EQ(wider->Count(), 1);
     EXPECT_EQ(wider->Route(0)->Length(), 900);
+}
+
+// A chain of `n` diamonds, each two ways from one crossing to the next, and an
+// end point just past the chain that nothing reaches: the search tries all
+// 2^n ways through before it gives up.
+struct Diamonds : CommFixture {
+    TMapComm* first = nullptr;
+    TMapComm* end = nullptr;
+
+    explicit Diamonds(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            const int32_t x = i * 100;
+            TMapComm* upper = Line(0, {{x, 0}, {x + 50, -30}, {x + 100, 0}});
+            Line(0, {{x, 0}, {x + 50, 30}, {x + 100, 0}});
+            if (!first) first = upper;
+        }
+        end = Line(0, {{n * 100 + 50, 0}, {n * 100 + 60, 0}});
+    }
+};
+
+TEST(CommTraces, ACancelledSearchStopsAndKeepsItsRoutes)
+{
+    Diamonds f(3);
+    TMapTraceControl control;
+    control.Cancel();
+    Ref<TMapCommTraces> slot;
+    TMapCommTraces::Search(f.page, slot, f.first->Node(0), f.end->Node(0), 300, TraceProgress, 5000, 1, &control);
+    ASSERT_TRUE(slot);
+    EXPECT_TRUE(slot->Cancelled());
+    EXPECT_EQ(control.Expansions(), 0);
+    // The start route and its branches are made before the first expansion.
+    ASSERT_GE(slot->Count(), 1);
+    EXPECT_EQ(slot->Route(0)->Count(), 1);
+    // Searched again without the flag, the same slot runs to its end.
+    TMapCommTraces::Search(f.page, slot, f.first->Node(0), f.end->Node(0), 300, TraceProgress, 5000, 1);
+    EXPECT_FALSE(slot->Cancelled());
+    EXPECT_EQ(slot->Count(), 0);
+}
+
+TEST(CommTraces, ASearchOnAnotherThreadIsCancelledFromThisOne)
+{
+    // 2^40 ways: without the flag this search would not end.
+    Diamonds f(40);
+    TMapTraceControl control;
+    Ref<TMapCommTraces> slot;
+    // Nearest first goes deep and keeps the open list short, so no depth ends it.
+    std::thread search([&] {
+        TMapCommTraces::Search(f.page, slot, f.first->Node(0), f.end->Node(0), 300, TraceNearest, 50000, 1,
+                               &control);
+    });
+    while (control.Expansions() < 1000) std::this_thread::yield();
+    control.Cancel();
+    search.join();
+    ASSERT_TRUE(slot);
+    EXPECT_TRUE(slot->Cancelled());
+    EXPECT_EQ(control.Found(), 0);
+    EXPECT_GT(slot->Count(), 0);
+    for (int i = 0; i < slot->Count(); ++i) EXPECT_FALSE(slot->Route(i)->Complete());
 }
 
 }  // namespace

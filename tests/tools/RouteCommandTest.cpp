@@ -7,6 +7,7 @@
 #include "model/MapFileWriter.h"
 #include "networks/MapComm.h"
 #include "networks/MapCommLevels.h"
+#include "networks/MapCommTraces.h"
 #include "networks/MapComms.h"
 #include "support/MapFixtures.h"
 
@@ -36,6 +37,45 @@ std::string StreetGridMap(int* streetsLevel = nullptr)
     return test::WriteTempFile("grid.zcm", WriteMapFile(*doc, 4));
 }
 
+// A chain of 40 diamonds with the end point just past it, which nothing
+// reaches: the search would try all 2^40 ways through.
+std::string DiamondsMap()
+{
+    auto doc = test::MakeFullDocument();
+    TMapCommLevels& levels = *doc->Pages()->Page(0)->CommLevels();
+    TMapComms* streets = levels.Layer(levels.Add());
+    streets->Params()->SetText(CommLevelParam::LevelKey, "ROUTESINFO");
+    for (int i = 0; i < 40; ++i) {
+        for (int32_t side : {-30, 30}) {
+            TMapComm* way = streets->CommObject(streets->Add());
+            way->AddNode(i * 100, 0);
+            way->AddNode(i * 100 + 50, side);
+            way->AddNode(i * 100 + 100, 0);
+        }
+    }
+    TMapComm* end = streets->CommObject(streets->Add());
+    end->AddNode(4050, 0);
+    end->AddNode(4060, 0);
+    return test::WriteTempFile("diamonds.zcm", WriteMapFile(*doc, 4));
+}
+
+TEST(RouteCommandTest, ATimeoutStopsTheSearchAndPrintsWhatItHas)
+{
+    zcmtool::RouteRequest request;
+    request.mapPath = DiamondsMap();
+    request.from = {0, 0};
+    request.to = {4050, 0};
+    request.algorithm = TraceNearest;
+    request.timeout = 0.2;
+    std::ostringstream out, err;
+    EXPECT_EQ(zcmtool::Route(request, out, err), 3) << out.str().substr(0, 600);
+    EXPECT_NE(err.str().find("stopped after 0.2 s"), std::string::npos) << err.str();
+    auto result = nlohmann::ordered_json::parse(out.str());
+    EXPECT_EQ(result["stopped"], "timeout");
+    ASSERT_FALSE(result["routes"].empty());
+    EXPECT_EQ(result["routes"][0]["Complete"], false);
+}
+
 TEST(RouteCommandTest, FindsACompleteRouteBetweenTwoCrossings)
 {
     zcmtool::RouteRequest request;
@@ -56,6 +96,11 @@ TEST(RouteCommandTest, FindsACompleteRouteBetweenTwoCrossings)
     EXPECT_EQ(best["Length"], 400);
     EXPECT_EQ(best["nodes"].front(), nlohmann::ordered_json::parse("[0,0]"));
     EXPECT_EQ(best["nodes"].back(), nlohmann::ordered_json::parse("[200,200]"));
+    // A search that ends in time says nothing of a stop.
+    request.timeout = 60;
+    std::ostringstream timed;
+    ASSERT_EQ(zcmtool::Route(request, timed, err), 0);
+    EXPECT_EQ(timed.str(), out.str());
 }
 
 TEST(RouteCommandTest, MissingLevelOrPageIsAClearError)

@@ -40,6 +40,8 @@ struct RouteRequest {
     int32_t depth = 5000;
     int32_t count = 1;
     int32_t percent = 300;
+    // Seconds after which the search stops with the routes it has; 0 for none.
+    double timeout = 0;
 };
 int Route(const RouteRequest& request, std::ostream& out, std::ostream& err);
 

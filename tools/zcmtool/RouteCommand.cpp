@@ -1,4 +1,8 @@
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <ostream>
+#include <thread>
 
 #include "Commands.h"
 #include "JsonDump.h"
@@ -10,6 +14,7 @@
 #include "networks/MapCommTraces.h"
 #include "networks/MapComms.h"
 #include "networks/MapNodesList.h"
+#include "networks/MapTraceControl.h"
 
 namespace kartolo::zcmtool {
 namespace {
@@ -39,6 +44,37 @@ ordered_json RouteJson(const TMapNodesList& route)
             {"nodes", nodes}};
 }
 
+// Cancels the search when its time is up, unless the search ends first.
+class Watchdog {
+public:
+    Watchdog(TMapTraceControl& control, double seconds)
+    {
+        if (seconds <= 0) return;
+        const auto limit = std::chrono::duration<double>(seconds);
+        m_thread = std::thread([this, &control, limit] {
+            std::unique_lock lock(m_mutex);
+            if (!m_ended.wait_for(lock, limit, [this] { return m_done; })) control.Cancel();
+        });
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_ended.notify_all();
+        if (m_thread.joinable()) m_thread.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
 }  // namespace
 
 int Route(const RouteRequest& request, std::ostream& out, std::ostream& err)
@@ -63,12 +99,23 @@ int Route(const RouteRequest& request, std::ostream& out, std::ostream& err)
         return 2;
     }
     Ref<TMapCommTraces> traces;
-    TMapCommTraces::Search(page, traces, start, end, request.percent, request.algorithm, request.depth,
-                           request.count);
+    TMapTraceControl control;
+    {
+        Watchdog watchdog(control, request.timeout);
+        TMapCommTraces::Search(page, traces, start, end, request.percent, request.algorithm, request.depth,
+                               request.count, &control);
+    }
     ordered_json routes = ordered_json::array();
     for (int i = 0; traces && i < traces->Count(); ++i) routes.push_back(RouteJson(*traces->Route(i)));
-    out << ordered_json{{"start", NodeRef(*start)}, {"end", NodeRef(*end)}, {"routes", routes}}.dump(1) << '\n';
-    return map.Status();
+    ordered_json result{{"start", NodeRef(*start)}, {"end", NodeRef(*end)}, {"routes", routes}};
+    const bool timedOut = traces && traces->Cancelled();
+    // What was found before the time ran out is still printed.
+    if (timedOut) result["stopped"] = "timeout";
+    out << result.dump(1) << '\n';
+    if (!timedOut) return map.Status();
+    err << "zcmtool: the search stopped after " << request.timeout << " s with " << traces->Count()
+        << " partial routes\n";
+    return 3;
 }
 
 }  // namespace kartolo::zcmtool

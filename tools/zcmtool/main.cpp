@@ -60,6 +60,9 @@ int main(int argc, char** argv)
     routeCommand->add_option("--depth", route.depth, "most partial routes kept")->capture_default_str();
     routeCommand->add_option("--count", route.count, "complete routes wanted")->capture_default_str();
     routeCommand->add_option("--percent", route.percent, "detour allowed, in percent")->capture_default_str();
+    routeCommand->add_option("--timeout", route.timeout, "stop the search after S seconds, 0 for never")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
 
     MakeDemoRequest demoRequest;
     auto* makeDemo = app.add_subcommand("make-demo", "write the demo city, or a large city for benchmarks");
