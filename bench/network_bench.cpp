@@ -9,6 +9,8 @@
 // open list has no closed set, so the staircases near the start keep the best
 // progress and fill it, and both searches run to their full depth.  The last
 // lines give nodes (partial routes for the searches) per second and the ratios.
+// The shortest search runs on the large city of the demo generator against a
+// breadth-first search between the same crossings.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,10 @@
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/Chunk.h"
+#include "base/Cp1251.h"
+#include "demo/DemoCity.h"
+#include "demo/DemoPlan.h"
+#include "demo/LargeCity.h"
 #include "model/MapDocument.h"
 #include "model/MapObject.h"
 #include "model/MapObjects.h"
@@ -31,6 +37,7 @@
 #include "networks/MapCommLevels.h"
 #include "networks/MapCommTags.h"
 #include "networks/MapCommTraces.h"
+#include "networks/MapComms.h"
 
 namespace kartolo {
 namespace {
@@ -276,12 +283,71 @@ void BM_BreadthFirst(benchmark::State& state)
     state.counters["visited"] = double(visited);
 }
 
+// The shortest search against the breadth-first search on the street grid of
+// the large city, 20 blocks along the diagonal and from corner to corner.
+constexpr int kCityBlocks = 250;
+
+struct City {
+    Ref<TMapDocument> doc = demo::MakeLargeCity(kCityBlocks);
+    TMapPage* page = doc->Pages()->Page(0);
+    TMapComms* streets = page->CommLevels()->FindByKey(Cp1251::FromUtf8("ROUTESINFO"));
+    Graph graph{*page->CommLevels()};
+
+    TMapCommNode* Crossing(int column, int row) const
+    {
+        const TPoint at = demo::P(column * demo::BlockPitch, row * demo::BlockPitch);
+        return streets->NearestNode(at.X, at.Y);
+    }
+};
+
+const City& LargeCity()
+{
+    static const City city;
+    return city;
+}
+
+struct Trip {
+    TMapCommNode* from;
+    TMapCommNode* to;
+};
+
+Trip DiagonalTrip() { return {LargeCity().Crossing(100, 100), LargeCity().Crossing(120, 120)}; }
+Trip CornerTrip() { return {LargeCity().Crossing(0, 0), LargeCity().Crossing(kCityBlocks, kCityBlocks)}; }
+
+void Shortest(benchmark::State& state, const Trip& trip)
+{
+    int length = 0;
+    for (auto _ : state) {
+        Ref<TMapCommTraces> slot;
+        TMapCommTraces::Search(LargeCity().page, slot, trip.from, trip.to, TMapCommTraces::DefaultPercent,
+                               TraceShortest, TMapCommTraces::DefaultDepth, 1);
+        length = slot->Count() > 0 ? slot->Route(0)->Length() : -1;
+    }
+    state.counters["length"] = length;
+}
+
+void CityBreadthFirst(benchmark::State& state, const Trip& trip)
+{
+    size_t visited = 0;
+    for (auto _ : state) visited = BreadthFirst(LargeCity().graph, trip.from, trip.to);
+    state.counters["visited"] = double(visited);
+}
+
+void BM_ShortestDiagonal(benchmark::State& state) { Shortest(state, DiagonalTrip()); }
+void BM_ShortestCorners(benchmark::State& state) { Shortest(state, CornerTrip()); }
+void BM_CityBreadthFirstDiagonal(benchmark::State& state) { CityBreadthFirst(state, DiagonalTrip()); }
+void BM_CityBreadthFirstCorners(benchmark::State& state) { CityBreadthFirst(state, CornerTrip()); }
+
 BENCHMARK(BM_BuildModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildModelLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildModelLine4x)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreadthFirst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortestDiagonal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CityBreadthFirstDiagonal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortestCorners)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CityBreadthFirstCorners)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kartolo
@@ -293,6 +359,8 @@ int main(int argc, char** argv)
     const double model = times["BM_BuildModel"], small = times["BM_Search5000"], large = times["BM_Search50000"],
                  bfs = times["BM_BreadthFirst"];
     const double line = times["BM_BuildModelLine"], line4x = times["BM_BuildModelLine4x"];
+    const double shortest = times["BM_ShortestDiagonal"], cityBfs = times["BM_CityBreadthFirstDiagonal"],
+                 shortestCorners = times["BM_ShortestCorners"], cityBfsCorners = times["BM_CityBreadthFirstCorners"];
     if (model <= 0 || small <= 0 || large <= 0 || bfs <= 0 || line <= 0 || line4x <= 0) return 1;
     std::printf("BuildModel: %d nodes, %.0f nodes/s\n", ModelNetwork().nodes, ModelNetwork().nodes / model);
     const double visited = double(BreadthFirst(SearchGraph(), SearchStart(), SearchEnd()));
@@ -301,5 +369,7 @@ int main(int argc, char** argv)
     bench::PrintRatio("model-4x/model", line4x / line);
     bench::PrintRatio("search/bfs", small / bfs);
     bench::PrintRatio("search50000/bfs", large / bfs);
+    if (shortest > 0 && cityBfs > 0) bench::PrintRatio("shortest/bfs", shortest / cityBfs);
+    if (shortestCorners > 0 && cityBfsCorners > 0) bench::PrintRatio("shortest-corners/bfs", shortestCorners / cityBfsCorners);
     return 0;
 }

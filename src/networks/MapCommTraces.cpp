@@ -8,6 +8,7 @@
 #include "networks/MapComm.h"
 #include "networks/MapCommLevels.h"
 #include "networks/MapCommNode.h"
+#include "networks/MapShortestRoute.h"
 #include "networks/MapTraceControl.h"
 
 namespace kartolo {
@@ -43,7 +44,9 @@ void TMapCommTraces::Search(TMapCommLevels* levels, Ref<TMapCommTraces>& slot, T
         slot = MakeRef<TMapCommTraces>(startNode, endNode, percent, algorithm);
         slot->SetDepth(depth);
     }
-    if (startNode != endNode) slot->Run(levels, startNode, wanted, control);
+    if (startNode == endNode) return;
+    if (slot->Algorithm() == TraceShortest) slot->RunShortest(levels, startNode, wanted, control);
+    else slot->Run(levels, startNode, wanted, control);
 }
 
 void TMapCommTraces::Search(TMapPage* page, Ref<TMapCommTraces>& slot, TMapCommNode* startNode, TMapCommNode* endNode,
@@ -76,6 +79,36 @@ void TMapCommTraces::Run(TMapCommLevels* levels, TMapCommNode* startNode, int32_
         }
         Expand(levels, current, found);
     }
+}
+
+// The routes go to the head of the list, the shortest first, with the
+// figures the best-first search would give them on the same way.
+void TMapCommTraces::RunShortest(TMapCommLevels* levels, TMapCommNode* startNode, int32_t wanted,
+                                 TMapTraceControl* control)
+{
+    auto routes = TMapShortestRoute::Find(levels, startNode, m_endNode, wanted, control);
+    m_cancelled = control && control->Cancelled();
+    std::vector<Ref<TMapNodesList>> made;
+    for (const auto& steps : routes) {
+        auto route = MakeRef<TMapNodesList>();
+        route->m_startDistance = route->m_distance = m_startDistance;
+        route->m_limit = m_initialLimit;
+        route->m_percent = m_percent;
+        route->m_endNode = m_endNode;
+        for (const TMapShortestRoute::Step& step : steps) {
+            const int32_t d = RoundedDistance(step.Node, m_endNode);
+            if (d < route->m_distance) {
+                route->m_limit = PercentOf(d, m_percent);
+                route->m_distance = d;
+            }
+            if (step.ByLink && route->Count() > 0) ++route->m_transitions;
+            route->Append(step.Node);
+        }
+        route->m_complete = true;
+        made.push_back(std::move(route));
+    }
+    std::stable_sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a->Length() < b->Length(); });
+    for (size_t i = 0; i < made.size(); ++i) m_routes.Insert(int(i), std::move(made[i]));
 }
 
 void TMapCommTraces::Expand(TMapCommLevels* levels, int& current, int32_t& found)

@@ -29,6 +29,9 @@ enum TraceAlgorithm : int32_t {
     TraceWeighted = 3,
     // Largest progress per unit of length first.
     TraceProgress = 4,
+    // Not an order: the shortest ways by length (TMapShortestRoute), complete
+    // routes only, the shortest first.
+    TraceShortest = 5,
 };
 
 class TMapCommTraces : public TRefCounted {
@@ -70,6 +73,7 @@ public:
 
 private:
     void Run(TMapCommLevels* levels, TMapCommNode* startNode, int32_t wanted, TMapTraceControl* control);
+    void RunShortest(TMapCommLevels* levels, TMapCommNode* startNode, int32_t wanted, TMapTraceControl* control);
     void Expand(TMapCommLevels* levels, int& current, int32_t& found);
     void Walk(TMapCommLevels* levels, TMapComm* object, int route, int from, int step, int& current, int32_t& found);
 

@@ -284,8 +284,9 @@ TEST(CommTracesEquivalence, EveryOrderGivesThePlainListsRoutes)
         else RandomNetwork(f, random);
         const std::vector<TMapCommNode*> nodes = AllNodes(f.levels);
         if (nodes.empty()) continue;
-        // Unknown orders (0 and 5) keep the order routes are made in.
-        const int32_t algorithm = int32_t(random() % 6);
+        // Orders 0 and 6 are unknown: they keep the order routes are made in.
+        const int32_t orders[] = {0, TraceFewestTransitions, TraceNearest, TraceWeighted, TraceProgress, 6};
+        const int32_t algorithm = orders[random() % 6];
         const int32_t percent = 100 + int32_t(random() % 201);
         const int32_t depth = random() % 8 == 0 ? 1 + int32_t(random() % 4) : 1 + int32_t(random() % (grid ? 1500 : 400));
         TMapCommNode* end = nodes[random() % nodes.size()];
@@ -307,6 +308,61 @@ TEST(CommTracesEquivalence, EveryOrderGivesThePlainListsRoutes)
             if (HasFatalFailure()) return;
         }
     }
+}
+
+// Whether every step of the route is one the searches may take: to the next
+// node of the object (or the previous one on a two-sided object) or over a link.
+bool StepsAreLegal(const TMapCommLevels& levels, const TMapNodesList& route)
+{
+    for (int i = 1; i < route.Count(); ++i) {
+        const TMapCommNode* from = route.Node(i - 1);
+        const TMapCommNode* to = route.Node(i);
+        const TMapComm* object = from->Owner();
+        const int k = object->IndexOfNode(from);
+        const bool along = to == object->Node(k + 1) || (!object->OneSided() && to == object->Node(k - 1));
+        const bool linked = std::any_of(from->Links().begin(), from->Links().end(),
+                                        [&](const TMapCommLink& l) { return levels.LinkTarget(l) == to; });
+        if (!along && !linked) return false;
+    }
+    return true;
+}
+
+// The shortest search keeps to the same steps and is never longer than a
+// route any order finds.
+TEST(CommTracesEquivalence, TheShortestIsNeverLongerThanWhatTheOrdersFind)
+{
+    std::mt19937 random(12);
+    int compared = 0;
+    for (int run = 0; run < 300; ++run) {
+        SCOPED_TRACE(run);
+        CommFixture f;
+        RandomNetwork(f, random);
+        const std::vector<TMapCommNode*> nodes = AllNodes(f.levels);
+        TMapCommNode* start = nodes[random() % nodes.size()];
+        TMapCommNode* end = nodes[random() % nodes.size()];
+        if (start == end) continue;
+        Ref<TMapCommTraces> shortest;
+        TMapCommTraces::Search(f.page, shortest, start, end, 300, TraceShortest, 5000, 3);
+        for (int i = 0; i < shortest->Count(); ++i) {
+            const TMapNodesList& route = *shortest->Route(i);
+            EXPECT_TRUE(route.Complete());
+            EXPECT_EQ(route.Node(0), start);
+            EXPECT_TRUE(route.Last()->X() == end->X() && route.Last()->Y() == end->Y());
+            EXPECT_TRUE(StepsAreLegal(*f.levels, route));
+            if (i > 0) EXPECT_LE(shortest->Route(i - 1)->Length(), route.Length());
+        }
+        for (int32_t algorithm = TraceFewestTransitions; algorithm <= TraceProgress; ++algorithm) {
+            Ref<TMapCommTraces> ordered;
+            TMapCommTraces::Search(f.page, ordered, start, end, 300, algorithm, 400, 5);
+            for (int i = 0; i < ordered->Count() && ordered->Route(i)->Complete(); ++i) {
+                ASSERT_GT(shortest->Count(), 0);
+                // Lengths are rounded sums: an equally long way may round one higher.
+                EXPECT_LE(shortest->Route(0)->Length(), ordered->Route(i)->Length() + 1);
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 100);
 }
 
 // Lists of many thousand routes, deep enough for every level of the list's

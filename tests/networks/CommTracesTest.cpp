@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "CommFixture.h"
 #include "networks/MapCommTraces.h"
@@ -186,6 +188,90 @@ TEST(CommTraces, RoutesStrayingBeyondTheLimitAreGivenUp)
     TMapCommTraces::Search(f.page, wider, line->Node(0), line->Node(3), 500, TraceProgress, 5000, 1);
     ASSERT_EQ(wider->Count(), 1);
     EXPECT_EQ(wider->Route(0)->Length(), 900);
+}
+
+// Streets 100 apart, every crossing joined; node k of row r lies at (k, r).
+struct StreetGrid : CommFixture {
+    std::vector<TMapComm*> rows;
+
+    explicit StreetGrid(int n)
+    {
+        for (int r = 0; r < n; ++r) {
+            TMapComm* row = Line(0, {});
+            for (int k = 0; k < n; ++k) row->AddNode(k * 100, r * 100);
+            rows.push_back(row);
+        }
+        for (int c = 0; c < n; ++c) {
+            TMapComm* column = Line(0, {});
+            for (int k = 0; k < n; ++k) column->AddNode(c * 100, k * 100);
+        }
+    }
+};
+
+TEST(CommTraces, TheShortestSearchCrossesAGridTheOrdersCannot)
+{
+    StreetGrid f(26);
+    TMapCommNode* start = f.rows[3]->Node(2);
+    TMapCommNode* end = f.rows[23]->Node(22);
+    Ref<TMapCommTraces> ordered;
+    TMapCommTraces::Search(f.page, ordered, start, end, 300, TraceProgress, 5000, 1);
+    EXPECT_FALSE(ordered->Count() > 0 && ordered->Route(0)->Complete());
+
+    Ref<TMapCommTraces> shortest;
+    TMapCommTraces::Search(f.page, shortest, start, end, 300, TraceShortest, 5000, 3);
+    EXPECT_FALSE(shortest->Cancelled());
+    ASSERT_EQ(shortest->Count(), 3);
+    std::set<std::string> ways;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const TMapNodesList* route = shortest->Route(i);
+        EXPECT_TRUE(route->Complete());
+        // Every staircase is as short as any other: 20 blocks each way.
+        EXPECT_EQ(route->Length(), 4000);
+        EXPECT_EQ(route->Node(0), start);
+        EXPECT_EQ(route->Last()->X(), 2200);
+        EXPECT_EQ(route->Last()->Y(), 2300);
+        EXPECT_EQ(route->Distance(), 0);
+        EXPECT_EQ(route->Limit(), 0);
+        EXPECT_GE(route->Transitions(), 1);
+        EXPECT_FLOAT_EQ(route->Progress(), float(shortest->StartDistance()) / 4000.0f);
+        ways.insert(Points(route));
+    }
+    EXPECT_EQ(ways.size(), 3u);
+}
+
+TEST(CommTraces, TheShortestSearchFollowsTheSameRules)
+{
+    // Any link kind is followed, and a jump onto the end point completes.
+    CommFixture jump;
+    TMapComm* from = jump.Line(0, {{0, 0}, {10, 0}});
+    TMapComm* to = jump.Line(0, {{50, 50}, {60, 60}});
+    from->Node(0)->AddLink({0, 1, 0, LinkCondition});
+    Ref<TMapCommTraces> slot;
+    TMapCommTraces::Search(jump.page, slot, from->Node(0), to->Node(0), 300, TraceShortest, 5000, 1);
+    ASSERT_EQ(slot->Count(), 1);
+    EXPECT_EQ(Points(slot->Route(0)), "0,0 50,50");
+    EXPECT_EQ(slot->Route(0)->Transitions(), 1);
+    EXPECT_EQ(slot->Route(0)->Length(), 71);
+    // A one-sided object only toward its last node.
+    for (bool oneSided : {false, true}) {
+        SCOPED_TRACE(oneSided);
+        CommFixture f;
+        TMapComm* line = f.Line(0, {{0, 0}, {50, 0}, {100, 0}});
+        line->SetOneSided(oneSided);
+        Ref<TMapCommTraces> s;
+        TMapCommTraces::Search(f.page, s, line->Node(1), line->Node(0), 300, TraceShortest, 5000, 1);
+        EXPECT_EQ(s->Count(), oneSided ? 0 : 1);
+    }
+    // A cancelled search finds nothing and says so.
+    TMapTraceControl control;
+    control.Cancel();
+    StreetGrid grid(5);
+    Ref<TMapCommTraces> cancelled;
+    TMapCommTraces::Search(grid.page, cancelled, grid.rows[0]->Node(0), grid.rows[4]->Node(4), 300, TraceShortest,
+                           5000, 1, &control);
+    EXPECT_TRUE(cancelled->Cancelled());
+    EXPECT_EQ(cancelled->Count(), 0);
 }
 
 // A chain of `n` diamonds, each two ways from one crossing to the next, and an

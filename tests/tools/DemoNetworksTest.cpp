@@ -10,6 +10,7 @@
 #include "networks/MapCommLevels.h"
 #include "networks/MapCommNode.h"
 #include "networks/MapCommStatus.h"
+#include "networks/MapCommTraces.h"
 
 namespace kartolo {
 namespace {
@@ -150,22 +151,29 @@ TEST_F(DemoNetworksTest, WithoutPowerThePumpsStop)
 
 TEST_F(DemoNetworksTest, RouteJoinsTwoCrossingsOverTheBridge)
 {
-    zcmtool::RouteRequest request;
-    request.mapPath = s_path;
-    request.from = {demo::DemoRouteFrom().X, demo::DemoRouteFrom().Y};
-    request.to = {demo::DemoRouteTo().X, demo::DemoRouteTo().Y};
-    std::ostringstream out, err;
-    ASSERT_EQ(zcmtool::Route(request, out, err), 0) << err.str();
-    auto result = nlohmann::ordered_json::parse(out.str());
-    ASSERT_FALSE(result["routes"].empty());
-    const auto& best = result["routes"][0];
-    EXPECT_EQ(best["Complete"], true);
-    EXPECT_EQ(best["nodes"].front(), nlohmann::ordered_json::array({request.from.X, request.from.Y}));
-    EXPECT_EQ(best["nodes"].back(), nlohmann::ordered_json::array({request.to.X, request.to.Y}));
-    // The river can only be crossed on пр. Мира.
-    bool bridge = false;
-    for (const auto& node : best["nodes"]) bridge |= node[0] == 36750 + 600 && node[1] == 27200 + 1160;
-    EXPECT_TRUE(bridge);
+    int bestFirstLength = 0;
+    for (int32_t algorithm : {int32_t(TraceProgress), int32_t(TraceShortest)}) {
+        SCOPED_TRACE(algorithm);
+        zcmtool::RouteRequest request;
+        request.mapPath = s_path;
+        request.algorithm = algorithm;
+        request.from = {demo::DemoRouteFrom().X, demo::DemoRouteFrom().Y};
+        request.to = {demo::DemoRouteTo().X, demo::DemoRouteTo().Y};
+        std::ostringstream out, err;
+        ASSERT_EQ(zcmtool::Route(request, out, err), 0) << err.str();
+        auto result = nlohmann::ordered_json::parse(out.str());
+        ASSERT_FALSE(result["routes"].empty());
+        const auto& best = result["routes"][0];
+        EXPECT_EQ(best["Complete"], true);
+        EXPECT_EQ(best["nodes"].front(), nlohmann::ordered_json::array({request.from.X, request.from.Y}));
+        EXPECT_EQ(best["nodes"].back(), nlohmann::ordered_json::array({request.to.X, request.to.Y}));
+        // The river can only be crossed on пр. Мира.
+        bool bridge = false;
+        for (const auto& node : best["nodes"]) bridge |= node[0] == 36750 + 600 && node[1] == 27200 + 1160;
+        EXPECT_TRUE(bridge);
+        if (algorithm == TraceProgress) bestFirstLength = best["Length"];
+        else EXPECT_LE(best["Length"].get<int>(), bestFirstLength);
+    }
 }
 
 }  // namespace

@@ -103,6 +103,27 @@ TEST(RouteCommandTest, FindsACompleteRouteBetweenTwoCrossings)
     EXPECT_EQ(timed.str(), out.str());
 }
 
+TEST(RouteCommandTest, TheShortestSearchGivesItsWaysShortestFirst)
+{
+    zcmtool::RouteRequest request;
+    request.mapPath = StreetGridMap();
+    request.from = {3, -4};
+    request.to = {196, 205};
+    request.algorithm = TraceShortest;
+    request.count = 2;
+    std::ostringstream out, err;
+    ASSERT_EQ(zcmtool::Route(request, out, err), 0) << err.str();
+    auto result = nlohmann::ordered_json::parse(out.str());
+    ASSERT_EQ(result["routes"].size(), 2u);
+    for (const auto& route : result["routes"]) {
+        EXPECT_EQ(route["Complete"], true);
+        EXPECT_EQ(route["Length"], 400);
+        EXPECT_EQ(route["nodes"].front(), nlohmann::ordered_json::parse("[0,0]"));
+        EXPECT_EQ(route["nodes"].back(), nlohmann::ordered_json::parse("[200,200]"));
+    }
+    EXPECT_NE(result["routes"][0]["nodes"], result["routes"][1]["nodes"]);
+}
+
 TEST(RouteCommandTest, MissingLevelOrPageIsAClearError)
 {
     std::string path = StreetGridMap();

@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "MapLoading.h"
 #include "base/Version.h"
+#include "networks/MapCommTraces.h"
 
 using namespace kartolo::zcmtool;
 
@@ -54,9 +55,14 @@ int main(int argc, char** argv)
     routeCommand->add_option_function<std::string>("--from", parsePoint(route.from), "start point X,Y")->required();
     routeCommand->add_option_function<std::string>("--to", parsePoint(route.to), "end point X,Y")->required();
     routeCommand->add_option("--level-key", route.levelKey, "LevelKey of the level to search")->capture_default_str();
-    routeCommand->add_option("--algorithm", route.algorithm, "order of the search, 1 to 4")
-        ->check(CLI::Range(1, 4))
-        ->capture_default_str();
+    routeCommand
+        ->add_option_function<std::string>(
+            "--algorithm",
+            [&route](const std::string& text) {
+                route.algorithm = text == "shortest" ? kartolo::TraceShortest : std::stoi(text);
+            },
+            "order of the search, 1 to 4, or shortest for the shortest ways (default 4)")
+        ->check(CLI::IsMember({"1", "2", "3", "4", "shortest"}));
     routeCommand->add_option("--depth", route.depth, "most partial routes kept")->capture_default_str();
     routeCommand->add_option("--count", route.count, "complete routes wanted")->capture_default_str();
     routeCommand->add_option("--percent", route.percent, "detour allowed, in percent")->capture_default_str();
