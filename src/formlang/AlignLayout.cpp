@@ -1,6 +1,9 @@
 #include "formlang/AlignLayout.h"
 
 #include <QEvent>
+#include <QVariant>
+
+#include <optional>
 #include <QGroupBox>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -11,6 +14,16 @@ namespace kartolo {
 namespace {
 
 constexpr const char* LayoutName = "kartolo-align-layout";
+constexpr const char* AlignProperty = "kartoloAlign";
+
+// A form control's alignment, or the one given to another window.
+std::optional<TDesignAlign> AlignOf(QObject* object)
+{
+    if (TZDControl* control = ZDControlOf(object)) return control->Align();
+    const QVariant align = object->property(AlignProperty);
+    if (!align.isValid()) return std::nullopt;
+    return TDesignAlign(align.toInt());
+}
 
 // Places one child on its edge and takes that room from `free`.
 void Place(QWidget& child, TDesignAlign align, QRect& free)
@@ -62,6 +75,12 @@ void TAlignLayout::Request(QWidget* container)
     if (auto* layout = container->findChild<TAlignLayout*>(LayoutName, Qt::FindDirectChildrenOnly)) layout->Arrange();
 }
 
+void TAlignLayout::SetAlign(QWidget& widget, int align)
+{
+    widget.setProperty(AlignProperty, align);
+    Request(widget.parentWidget());
+}
+
 QRect TAlignLayout::ClientRect(QWidget& container)
 {
     if (auto* box = qobject_cast<QGroupBox*>(&container)) {
@@ -83,9 +102,8 @@ void TAlignLayout::Arrange()
     for (TDesignAlign align :
          {TDesignAlign::Top, TDesignAlign::Bottom, TDesignAlign::Left, TDesignAlign::Right, TDesignAlign::Client})
         for (QObject* object : m_container.children()) {
-            TZDControl* control = ZDControlOf(object);
-            if (control && control->Align() == align && !control->Widget().isHidden())
-                Place(control->Widget(), align, free);
+            auto* widget = qobject_cast<QWidget*>(object);
+            if (widget && AlignOf(object) == align && !widget->isHidden()) Place(*widget, align, free);
         }
     m_arranging = false;
 }

@@ -19,6 +19,9 @@ public:
     // Arranges the children again when the container has a layout.
     static void Request(QWidget* container);
 
+    // A window that is no form control takes part too, with this alignment.
+    static void SetAlign(QWidget& widget, int align);
+
     void Arrange();
     // The area the children share: a group box's frame and title excluded.
     static QRect ClientRect(QWidget& container);

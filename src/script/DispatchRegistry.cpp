@@ -17,6 +17,7 @@ const TDispatchClass* DispatchClassOf(const TRefCounted& object)
                  &ObjectParamDispatch(), &ParamsDispatch(), &ParamDispatch(), &MapCommLevelsDispatch(),
                  &MapCommsDispatch(), &MapCommDispatch(), &MapCommNodeDispatch(), &MapCommStatusDispatch(),
                  &MapCommTracesDispatch(), &ZCMAFontDispatch(), &ZCMAStringsDispatch(), &ZCMABitmapDispatch(),
+                 &MapFormsDispatch(), &MapFormDispatch(),
              })
             byType.emplace(table->Type(), table);
         return byType;

@@ -29,6 +29,9 @@ const TDispatchClass& MapCommDispatch();
 const TDispatchClass& MapCommNodeDispatch();
 const TDispatchClass& MapCommStatusDispatch();
 const TDispatchClass& MapCommTracesDispatch();
+// FormDispatch.cpp
+const TDispatchClass& MapFormsDispatch();
+const TDispatchClass& MapFormDispatch();
 // The wrappers: ZCMAFont.cpp, ZCMAStrings.cpp, ZCMABitmap.cpp
 const TDispatchClass& ZCMAFontDispatch();
 const TDispatchClass& ZCMAStringsDispatch();

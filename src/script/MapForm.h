@@ -6,11 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/RefCounted.h"
+#include "script/MapFormWindow.h"
 
 namespace kartolo {
 
@@ -24,6 +26,7 @@ class TMapForm : public TRefCounted {
 public:
     TMapForm() = default;
     TMapForm(std::string name, int32_t type) : m_name(std::move(name)), m_type(type) {}
+    ~TMapForm() override;
 
     const std::string& Name() const { return m_name; }
     const std::string& Caption() const { return m_caption; }
@@ -44,6 +47,28 @@ public:
     bool Scrambled() const { return m_scrambled; }
     void SetScrambled(bool scrambled) { m_scrambled = scrambled; }
 
+    // ---- The live window (MapFormLive.cpp) ----
+    // What the form shows itself with; a form keeps the host it first received.
+    const TMapFormHost& Host() const { return m_host; }
+    void ReceiveHost(const TMapFormHost& host);
+    IMapFormWindow* Window() const { return m_window.get(); }
+    // Stores the bounds of a window it replaces, then makes a new one.
+    void Build();
+    void Show(int32_t mode, bool rebuild);
+    void Hide();
+    bool Visible() const;
+    void SetVisible(bool visible);
+    // Stores the code and refreshes a live page or text.
+    void SetLiveCode(std::string code);
+    // Negative sizes keep the stored ones; left and top both negative centre
+    // the form on the screen.  A described form gets its window now.
+    void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
+    // A new script object over one of the controls of a described form.
+    IDispatch* NewControlObject(int32_t index);
+    IDispatch* NewControlObject(std::string_view name);
+    // A click or a link: the host's handler hears of it with the form's name.
+    void Fire(IDispatch* sender, const std::string& text);
+
     // A chunk of another tag is stepped over and leaves the form as it is.
     size_t Read(const ByteReader& in, size_t offset);
     void Write(ByteWriter& out) const;
@@ -58,6 +83,8 @@ private:
     int32_t m_top = 0;
     int32_t m_type = MapFormText;
     bool m_scrambled = false;
+    TMapFormHost m_host;
+    std::unique_ptr<IMapFormWindow> m_window;
 };
 
 }  // namespace kartolo

@@ -28,6 +28,11 @@ public:
     void Delete(int index) { m_items.Delete(index); }
     void Clear() { m_items.Clear(); }
 
+    // The host's window system and event handler, handed to every form added
+    // later and to the forms that have received none yet (those read with the map).
+    void SetHost(TMapFormHost host);
+    const TMapFormHost& Host() const { return m_host; }
+
     // Empties the list, then reads the chunk at `offset`.  Records that share
     // a name are all kept, in file order, so lookups find the first.
     size_t Read(const ByteReader& in, size_t offset);
@@ -35,6 +40,7 @@ public:
 
 private:
     TRefList<TMapForm> m_items;
+    TMapFormHost m_host;
 };
 
 }  // namespace kartolo
