@@ -471,6 +471,8 @@ void TZelCityMap::OnFindFocused(int32_t x, int32_t y)
     TMapPage* page = CurrentPage();
     if (!page) return;
     page->SetViewCoord(x - (width() / 2) * 100 / page->Scale(), y - (height() / 2) * 100 / page->Scale());
+    // The view moved as by a pan: whoever follows the origin hears of it.
+    if (OnMapMove) OnMapMove(this, page);
     update();
 }
 

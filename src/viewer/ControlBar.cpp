@@ -28,6 +28,7 @@ TControlBar::TControlBar(QWidget* parent) : QWidget(parent)
     SpeedButton4 = AddButton(*scale, "SpeedButton4", Glyphs::ActualSize(), "Масштаб отображения 1:1");
     SpeedButton5 = AddButton(*scale, "SpeedButton5", Glyphs::ZoomOut(), "Уменьшить масштаб отображения");
     SpeedButton6 = AddButton(*scale, "SpeedButton6", Glyphs::ZoomIn(), "Увеличить масштаб отображения");
+    FitButton = AddButton(*scale, "FitButton", Glyphs::FitAll(), "Вся карта (Home)");
     ScaleBox = new QComboBox(this);
     ScaleBox->setObjectName("ScaleBox");
     ScaleBox->setEditable(true);
@@ -40,6 +41,9 @@ TControlBar::TControlBar(QWidget* parent) : QWidget(parent)
     QToolBar* view = AddToolBar(*tools, "ToolBar3");
     SpeedButton15 = AddButton(*view, "SpeedButton15", Glyphs::Grid(), "Сетка");
     SpeedButton8 = AddButton(*view, "SpeedButton8", Glyphs::Compass(), "Компас");
+    // The switches show whether they are on; the window keeps them in step
+    // with the "Вид" items.
+    for (QToolButton* button : {SpeedButton15, SpeedButton8}) button->setCheckable(true);
     tools->addStretch(1);
     rows->addLayout(tools);
 

@@ -25,9 +25,10 @@ public:
     QToolButton* SpeedButton4 = nullptr;  // scale 1:1
     QToolButton* SpeedButton5 = nullptr;  // zoom out
     QToolButton* SpeedButton6 = nullptr;  // zoom in
+    QToolButton* FitButton = nullptr;     // the whole page in the window
     QComboBox* ScaleBox = nullptr;
-    QToolButton* SpeedButton15 = nullptr;  // grid
-    QToolButton* SpeedButton8 = nullptr;   // compass
+    QToolButton* SpeedButton15 = nullptr;  // grid, down while shown
+    QToolButton* SpeedButton8 = nullptr;   // compass, down while shown
     TMapNavigate* XNavigator = nullptr;
     TMapNavigate* YNavigator = nullptr;
 

@@ -16,6 +16,8 @@ TMainMenu::TMainMenu(QMenuBar& bar, QWidget& window) : QObject(&window), m_style
 
     N1 = AddMenu(bar, "N1", "Файл");
     N2 = AddItem(*N1, "N2", "Открыть карту", "Ctrl+O");
+    RecentMenu = N1->addMenu(QString::fromUtf8("Последние карты"));
+    RecentMenu->setObjectName("RecentMenu");
     N3 = AddItem(*N1, "N3", "Печать карты");
     AddSeparator(*N1, "N21");
     N20 = AddItem(*N1, "N20", "Поиск объекта", "Ctrl+F");
@@ -44,6 +46,11 @@ TMainMenu::TMainMenu(QMenuBar& bar, QWidget& window) : QObject(&window), m_style
     N11->setCheckable(true);
     N11->setChecked(true);
     N7 = AddItem(*N9, "N7", "Слои", "F9");
+    AddSeparator(*N9, "ViewSeparator");
+    FitItem = AddItem(*N9, "FitItem", "Вся карта", "Home");
+    ScaleBarItem = AddItem(*N9, "ScaleBarItem", "Масштабная линейка");
+    ScaleBarItem->setCheckable(true);
+    ScaleBarItem->setChecked(true);
 
     N8 = AddMenu(bar, "N8", "Помощь");
     N14 = AddItem(*N8, "N14", "О программе");

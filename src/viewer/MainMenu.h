@@ -40,6 +40,9 @@ public:
     QAction* N10 = nullptr;
     QAction* N11 = nullptr;
     QAction* N7 = nullptr;
+    QAction* FitItem = nullptr;       // Вся карта
+    QAction* ScaleBarItem = nullptr;  // Масштабная линейка
+    QMenu* RecentMenu = nullptr;      // Файл → Последние карты
     QMenu* N8 = nullptr;  // Помощь
     QAction* N14 = nullptr;
 

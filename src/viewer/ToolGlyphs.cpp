@@ -1,5 +1,7 @@
 #include "viewer/ToolGlyphs.h"
 
+#include <array>
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -72,6 +74,19 @@ QIcon ZoomOut()
 QIcon ZoomIn()
 {
     return Drawn([](QPainter& p) { Lens(p, true); });
+}
+
+QIcon FitAll()
+{
+    return Drawn([](QPainter& p) {
+        p.setPen(QPen(Ink, 1));
+        p.drawRect(QRectF(5.5, 5.5, 9, 9));
+        // Four corners pointing out: the whole page in the window.
+        for (const auto& [x, y, dx, dy] : {std::array{1, 1, 1, 1}, {19, 1, -1, 1}, {1, 19, 1, -1}, {19, 19, -1, -1}}) {
+            p.drawLine(QPointF(x, y), QPointF(x + 4 * dx, y));
+            p.drawLine(QPointF(x, y), QPointF(x, y + 4 * dy));
+        }
+    });
 }
 
 QIcon Grid()

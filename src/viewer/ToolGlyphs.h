@@ -11,6 +11,7 @@ QIcon Open();
 QIcon ActualSize();
 QIcon ZoomOut();
 QIcon ZoomIn();
+QIcon FitAll();
 QIcon Grid();
 QIcon Compass();
 

@@ -4,7 +4,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
@@ -12,6 +15,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <optional>
 
 #include "base/Cp1251.h"
 #include "base/MessagePort.h"
@@ -21,7 +26,9 @@
 #include "viewer/AboutDialog.h"
 #include "viewer/ControlBar.h"
 #include "viewer/MainMenu.h"
+#include "viewer/ViewerMemory.h"
 #include "viewer/core/CursorText.h"
+#include "viewer/core/ViewSteps.h"
 #include "viewer/core/StartupSwitches.h"
 #include "viewer/core/ViewerLayers.h"
 
@@ -115,7 +122,8 @@ void TMap::BuildStatusBar()
     for (int i = 0; i < 3; ++i) {
         m_statusPanels[i] = new QLabel(bar);
         m_statusPanels[i]->setObjectName(QString("StatusPanel%1").arg(i));
-        m_statusPanels[i]->setMinimumWidth(StatusPanelWidths[i]);
+        // Fixed, so that a long text in degree mode does not push the others.
+        m_statusPanels[i]->setFixedWidth(StatusPanelWidths[i]);
         m_statusPanels[i]->setFrameShape(QFrame::StyledPanel);
         bar->addWidget(m_statusPanels[i]);
     }
@@ -131,6 +139,8 @@ void TMap::ConnectControls()
     connect(bar.ScaleBox, &QComboBox::activated, this, &TMap::ScaleBoxSelect);
     connect(bar.SpeedButton15, &QToolButton::clicked, this, &TMap::SpeedButton15Click);
     connect(bar.SpeedButton8, &QToolButton::clicked, this, &TMap::SpeedButton8Click);
+    connect(bar.FitButton, &QToolButton::clicked, this, &TMap::FitToWindow);
+    connect(bar.ScaleBox->lineEdit(), &QLineEdit::returnPressed, this, &TMap::ScaleBoxTyped);
 
     TMainMenu& menu = *MainMenu1;
     connect(menu.N2, &QAction::triggered, this, &TMap::SpeedButton1Click);
@@ -145,6 +155,8 @@ void TMap::ConnectControls()
     connect(menu.N11, &QAction::triggered, this, &TMap::N11Click);
     connect(menu.N7, &QAction::triggered, this, &TMap::N7Click);
     connect(menu.N14, &QAction::triggered, this, [this] { N14Click(); });
+    connect(menu.FitItem, &QAction::triggered, this, &TMap::FitToWindow);
+    connect(menu.ScaleBarItem, &QAction::triggered, ZCMMap, qOverload<>(&QWidget::update));
     connect(&menu, &TMainMenu::PageChosen, this, &TMap::SelectPage);
 }
 
@@ -160,6 +172,18 @@ void TMap::FormCreate()
     ViewerSettingsLoad loaded = ViewerSettings::Read(m_session.SettingsPath());
     m_session.SetSettings(loaded.Settings);
     m_settingsProblem = loaded.Problem;
+    const QString settingsFolder = QFileInfo(QFile::decodeName(QByteArray::fromStdString(m_session.SettingsPath()))).path();
+    m_memory = new TViewerMemory(settingsFolder, *MainMenu1->RecentMenu, this);
+    connect(m_memory, &TViewerMemory::MapChosen, this, [this](const QString& path) {
+        OpenMap(NativeName(path));
+        ZCMMap->update();
+    });
+    SyncSwitchButtons();
+    m_memory->RestoreGeometry(*this);
+    // Keys go to the map, not to a navigator's seconds box.
+    ZCMMap->setFocusPolicy(Qt::StrongFocus);
+    ZCMMap->setFocus();
+    ZCMMap->OnMapMove = [this](TZelCityMap*, TMapPage*) { ShowNavigators(); };
 }
 
 void TMap::showEvent(QShowEvent* event)
@@ -182,6 +206,7 @@ void TMap::FormShow()
 
 void TMap::closeEvent(QCloseEvent* event)
 {
+    m_memory->SaveGeometry(*this);
     FormCloseQuery();
     event->accept();
 }
@@ -234,6 +259,54 @@ void TMap::OpenMap(const std::string& fileName)
     pages.SetCurrentPage(0);
     m_session.MapOpened(pages);
     RebuildPagesMenu();
+    if (ZCMMap->Document()->Result() == 0 && !fileName.empty())
+        m_memory->NoteOpened(QFile::decodeName(QByteArray::fromStdString(fileName)));
+    // A map larger than the window opens whole.
+    if (TMapPage* page = ScalablePage()) {
+        const TBox content = page->GetSize();
+        if (content.Width > ZCMMap->width() || content.Height > ZCMMap->height()) FitToWindow();
+    }
+}
+
+void TMap::FitToWindow()
+{
+    TMapPage* page = ScalablePage();
+    if (!page) return;
+    const TBox content = page->GetSize();
+    ApplyScaleItem(FitScaleItem({content.Width, content.Height}, ZCMMap->width(), ZCMMap->height()));
+    page->CentreViewOnContent(ZCMMap->width(), ZCMMap->height());
+    ShowNavigators();
+    ZCMMap->update();
+}
+
+void TMap::ZoomAroundCentre(int step)
+{
+    const QPoint centre(ZCMMap->width() / 2, ZCMMap->height() / 2);
+    StepScale(step, &centre);
+}
+
+void TMap::PanStep(int dx, int dy)
+{
+    TMapPage* page = ScalablePage();
+    if (!page) return;
+    const TPoint origin =
+        PannedOrigin(page->GetViewCoord(), page->Scale(), ZCMMap->width(), ZCMMap->height(), dx, dy);
+    page->SetViewCoord(origin.X, origin.Y);
+    ShowNavigators();
+    ZCMMap->update();
+}
+
+// Enter in the scale box: a whole number in the box's range is the scale,
+// anything else puts back the scale the page has.
+void TMap::ScaleBoxTyped()
+{
+    TMapPage* page = ScalablePage();
+    if (!page) return;
+    if (std::optional<int32_t> scale = TypedScale(ControlBar1->ScaleBox->currentText().toStdString())) {
+        page->SetScale(*scale);
+        ZCMMap->update();
+    }
+    ShowPageScale(*page);
 }
 
 // A map read only in part is shown, but never as if it were whole.
@@ -267,6 +340,7 @@ void TMap::SelectPage(int tag)
     if (!page) return;
     ZCMMap->SetFindPage(page);
     MainMenu1->N10->setChecked(page->GridStep() != 0);
+    SyncSwitchButtons();
     ShowPageScale(*page);
     m_session.PageSelected(page);
     ShowNavigators();
@@ -333,11 +407,34 @@ void TMap::ShowNavigators()
 
 bool TMap::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != ZCMMap || event->type() != QEvent::Wheel) return QMainWindow::eventFilter(watched, event);
-    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (watched == ZCMMap && event->type() == QEvent::Wheel) return MapWheel(*static_cast<QWheelEvent*>(event));
+    if (watched == ZCMMap && event->type() == QEvent::KeyPress && MapKeyPressed(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// + and − (with or without Ctrl) step the scale box around the view's
+// centre; the arrows pan by a tenth of the view.
+bool TMap::MapKeyPressed(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: ZoomAroundCentre(+1); return true;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: ZoomAroundCentre(-1); return true;
+    case Qt::Key_Left: PanStep(-1, 0); return true;
+    case Qt::Key_Right: PanStep(+1, 0); return true;
+    case Qt::Key_Up: PanStep(0, -1); return true;
+    case Qt::Key_Down: PanStep(0, +1); return true;
+    default: return false;
+    }
+}
+
+bool TMap::MapWheel(const QWheelEvent& wheel)
+{
     // A notch is 120; touch pads send smaller steps that add up to one.
-    m_wheelAngle += wheel->angleDelta().y();
-    const QPoint at = wheel->position().toPoint();
+    m_wheelAngle += wheel.angleDelta().y();
+    const QPoint at = wheel.position().toPoint();
     while (m_wheelAngle >= 120) {
         m_wheelAngle -= 120;
         StepScale(+1, &at);
@@ -351,10 +448,17 @@ bool TMap::eventFilter(QObject* watched, QEvent* event)
 
 void TMap::N10Click()
 {
+    SyncSwitchButtons();
     TMapPage* page = ScalablePage();
     if (!page) return;
     page->SetGridStep(MainMenu1->N10->isChecked() ? 100 : 0);
     ZCMMap->update();
+}
+
+void TMap::SyncSwitchButtons()
+{
+    ControlBar1->SpeedButton15->setChecked(MainMenu1->N10->isChecked());
+    ControlBar1->SpeedButton8->setChecked(MainMenu1->N11->isChecked());
 }
 
 void TMap::SpeedButton15Click()
@@ -365,6 +469,7 @@ void TMap::SpeedButton15Click()
 
 void TMap::N11Click()
 {
+    SyncSwitchButtons();
     SetCompassSwitch(MainMenu1->N11->isChecked());
     ZCMMap->update();
 }
@@ -387,7 +492,8 @@ void TMap::N5Click() { close(); }
 
 int TMap::N14Click() { return ShowAboutBox(m_dialogs); }
 
-void TMap::N7Click() { ZCMMap->set_LayersEdit(true); }
+// F9 (the item's shortcut) shows the layers window and hides it again.
+void TMap::N7Click() { ZCMMap->set_LayersEdit(!ZCMMap->get_LayersEdit()); }
 
 // A find window already on screen only changes its page.
 void TMap::N20Click()
@@ -437,6 +543,10 @@ void TMap::ZCMMapPaint(TZelCityMap*, Canvas& canvas, TMapPage* page, TMapRect vi
     if (!page) return;
     TMapOverlay::Paint(canvas, *page, viewRect.Left, viewRect.Top, m_session.RouteStartNode(),
                        m_session.RouteEndNode(), m_session.HasGPSFix() ? &m_session.GPSPosition() : nullptr);
+    if (MainMenu1->ScaleBarItem->isChecked()) {
+        const TSize size = canvas.Size();
+        TMapOverlay::DrawScaleBar(canvas, ScaleBarFor(page->Discret(), page->Scale(), 150), 10, size.Height - 12);
+    }
 }
 
 void TMap::dragEnterEvent(QDragEnterEvent* event)

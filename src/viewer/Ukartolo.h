@@ -18,11 +18,14 @@
 #include "viewer/core/ViewerSession.h"
 #include "viewer/core/ViewerSettings.h"
 
+class QKeyEvent;
 class QLabel;
+class QWheelEvent;
 
 namespace kartolo {
 
 class TControlBar;
+class TViewerMemory;
 class TMainMenu;
 class TMapPages;
 
@@ -88,6 +91,14 @@ public:
     void N18Click();
     void N20Click();
 
+    // The view commands beyond the original tool bar: the whole page in the
+    // window (Home), a step of the scale box around the view's centre, a pan
+    // by a tenth of the view, a scale typed into the scale box.
+    void FitToWindow();
+    void ZoomAroundCentre(int step);
+    void PanStep(int dx, int dy);
+    void ScaleBoxTyped();
+
     // Handlers of the map control's events.
     void ZCMMapMouseMove(TZelCityMap* sender, TShiftState shift, int32_t x, int32_t y);
     void ZCMMapMouseDown(TZelCityMap* sender, TMouseButton button, TShiftState shift, int32_t x, int32_t y);
@@ -117,7 +128,11 @@ private:
     // Steps the scale box by one item; with a cursor position, the map point
     // under the cursor stays where it is.
     void StepScale(int step, const QPoint* around);
+    // The navigators follow the view's origin: every change of it ends here.
     void ShowNavigators();
+    bool MapKeyPressed(const QKeyEvent& key);
+    bool MapWheel(const QWheelEvent& wheel);
+    void SyncSwitchButtons();
     void ShowPageScale(const TMapPage& page);
     void WarnIfDamaged(const std::string& fileName);
 
@@ -127,6 +142,7 @@ private:
     // Why the record on disk could not be read; it is then left as it is.
     std::string m_settingsProblem;
     TZelDialogs m_dialogs;
+    TViewerMemory* m_memory = nullptr;
     QLabel* m_statusPanels[3] = {};
     bool m_shown = false;
     int m_wheelAngle = 0;

@@ -356,7 +356,9 @@ TEST_F(MainWindowTest, TheMenusHoldTheirItemsWithCaptionsAndShortcuts)
         EXPECT_EQ(row.item->text(), QString::fromUtf8(row.caption));
         EXPECT_EQ(row.item->shortcut().toString(), row.shortcut) << row.caption;
     }
-    EXPECT_EQ(m.N1->actions().size(), 6);  // with its two separators
+    // With its two separators and the recent maps.
+    EXPECT_EQ(m.N1->actions().size(), 7);
+    EXPECT_EQ(m.RecentMenu->title(), QString::fromUtf8("Последние карты"));
     EXPECT_TRUE(m.N10->isChecked() && m.N11->isChecked());
     // The route table item reflects the route window, which is not open.
     m.N17->trigger();

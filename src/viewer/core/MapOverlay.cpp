@@ -40,6 +40,31 @@ void TMapOverlay::DrawFlag(Canvas& canvas, TPoint at, TColor color)
     canvas.DrawPolyline(flag);
 }
 
+std::string TMapOverlay::ScaleBarText(int32_t metres)
+{
+    return metres >= 1000 && metres % 1000 == 0 ? std::to_string(metres / 1000) + " км"
+                                                : std::to_string(metres) + " м";
+}
+
+void TMapOverlay::DrawScaleBar(Canvas& canvas, const TScaleBar& bar, int32_t left, int32_t bottom)
+{
+    if (bar.Pixels <= 0) return;
+    const TPen oldPen = canvas.State().Pen;
+    const TColor oldTextColor = canvas.State().TextColor;
+    const BackgroundMode oldBackground = canvas.State().Background;
+    canvas.SetPen(TPen::Solid(2, 0x000000));
+    const int32_t right = left + bar.Pixels;
+    canvas.DrawLine(left, bottom, right, bottom);
+    canvas.DrawLine(left, bottom - 5, left, bottom + 1);
+    canvas.DrawLine(right, bottom - 5, right, bottom + 1);
+    canvas.SetTextColor(0x000000);
+    canvas.SetBackgroundMode(BackgroundMode::Transparent);
+    canvas.DrawText(left + 3, bottom - 19, ScaleBarText(bar.Metres));
+    canvas.SetPen(oldPen);
+    canvas.SetTextColor(oldTextColor);
+    canvas.SetBackgroundMode(oldBackground);
+}
+
 void TMapOverlay::DrawGPSMarker(Canvas& canvas, TPoint at, float course, float speed)
 {
     const int32_t gx = at.X, gy = at.Y;

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
+#include <string>
+
 #include "base/Canvas.h"
+#include "viewer/core/ViewSteps.h"
 
 namespace kartolo {
 
@@ -40,6 +43,11 @@ public:
     // restores the text colour and background mode it changes.
     static void DrawFlag(Canvas& canvas, TPoint at, TColor color);
     static void DrawGPSMarker(Canvas& canvas, TPoint at, float course, float speed);
+    // The scale bar: a black bar of the bar's length with end ticks, its
+    // left end at (left, bottom), and the length above it ("500 м",
+    // "2 км").  Nothing for a bar of no pixels.
+    static void DrawScaleBar(Canvas& canvas, const TScaleBar& bar, int32_t left, int32_t bottom);
+    static std::string ScaleBarText(int32_t metres);
 };
 
 }  // namespace kartolo

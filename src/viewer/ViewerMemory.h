@@ -1,0 +1,43 @@
+#pragma once
+// What the viewer remembers between runs beyond its settings record (whose
+// layout is fixed): the window's size, place and maximised state, and the
+// last opened maps.  Kept with QSettings in "Kartolo-viewer.conf" beside the
+// settings record.
+
+#include <QObject>
+#include <QStringList>
+
+class QMainWindow;
+class QMenu;
+
+namespace kartolo {
+
+class TViewerMemory final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int MaxRecentMaps = 8;
+
+    // `folder` is the settings record's folder; `menu` lists the recent maps.
+    TViewerMemory(const QString& folder, QMenu& menu, QObject* parent = nullptr);
+
+    void RestoreGeometry(QMainWindow& window) const;
+    void SaveGeometry(const QMainWindow& window) const;
+
+    // The map goes to the top of the list (once), the oldest beyond the
+    // limit drops off.
+    void NoteOpened(const QString& fileName);
+    QStringList RecentMaps() const;
+
+signals:
+    // A recent map was chosen in the menu.
+    void MapChosen(const QString& fileName);
+
+private:
+    void RebuildMenu();
+
+    QString m_file;
+    QMenu& m_menu;
+};
+
+}  // namespace kartolo
