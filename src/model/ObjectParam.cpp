@@ -16,7 +16,7 @@ std::string IntBytes(int32_t value)
     return bytes;
 }
 
-int32_t BytesInt(const std::string& bytes)
+int32_t BytesInt(std::string_view bytes)
 {
     uint32_t raw = 0;
     for (size_t i = 0; i < 4 && i < bytes.size(); ++i) raw |= uint32_t(uint8_t(bytes[i])) << (8 * i);
@@ -30,7 +30,7 @@ std::string FloatBytes(float value)
     return IntBytes(raw);
 }
 
-float BytesFloat(const std::string& bytes)
+float BytesFloat(std::string_view bytes)
 {
     int32_t raw = BytesInt(bytes);
     float value;
@@ -39,6 +39,16 @@ float BytesFloat(const std::string& bytes)
 }
 
 std::string EmptyBytes(int32_t type) { return EmptyValueBytes(type); }
+
+// A text's value bytes: the text and its NUL.
+std::string TextBytes(std::string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size() + 1);
+    bytes.assign(text);
+    bytes += '\0';
+    return bytes;
+}
 
 void SetValueFromText(TParamValue& value, std::string_view text)
 {
@@ -53,8 +63,7 @@ void SetValueFromText(TParamValue& value, std::string_view text)
         else if (auto parsed = TextToFloat(text)) value.bytes = FloatBytes(float(*parsed));
         break;
     case ParamString:
-        value.bytes.assign(text.data(), text.size());
-        value.bytes += '\0';
+        value.bytes = TextBytes(text);
         break;
     default:
         break;  // pictures are never set from text
@@ -66,7 +75,10 @@ std::string ValueText(const TParamValue& value)
     switch (value.type) {
     case ParamInteger: case ParamColor: return std::to_string(BytesInt(value.bytes));
     case ParamDecimal: return FloatToText(double(BytesFloat(value.bytes)));
-    case ParamString: return value.bytes.substr(0, value.bytes.find('\0'));
+    case ParamString: {
+        const std::string_view bytes = value.bytes.View();
+        return std::string(bytes.substr(0, bytes.find('\0')));
+    }
     case ParamPicture: return "[BITMAP]";
     default: return {};
     }
@@ -78,13 +90,13 @@ TParamValue ValueFromStored(int32_t id, int32_t type, std::string_view stored)
 {
     TParamValue value{id, type, {}};
     if (type == ParamString) {
-        value.bytes.assign(stored.substr(0, stored.find('\0')));
-        value.bytes += '\0';
+        value.bytes = TextBytes(stored.substr(0, stored.find('\0')));
     } else if (type == ParamPicture) {
-        value.bytes.assign(stored);
+        value.bytes = TValueBytes(stored);
     } else {
-        value.bytes = EmptyBytes(type);
-        std::memcpy(value.bytes.data(), stored.data(), std::min<size_t>(4, stored.size()));
+        std::string number = EmptyBytes(type);
+        std::memcpy(number.data(), stored.data(), std::min<size_t>(4, stored.size()));
+        value.bytes = number;
     }
     return value;
 }
@@ -324,8 +336,7 @@ void TObjectParam::Delete(int index)
     if (const TParamValue* change = TailChange(removedId)) {
         TParamValue& mark = const_cast<TParamValue&>(*change);
         mark.type = RemovedMark;
-        mark.bytes.clear();
-        mark.bytes.shrink_to_fit();
+        mark.bytes = TValueBytes();
         return;
     }
     m_values.push_back(TParamValue{removedId, RemovedMark, {}});
@@ -429,13 +440,13 @@ void TObjectParam::SetInt(int32_t id, int32_t value)
 std::string TObjectParam::GetBytes(int32_t id) const
 {
     const TParamValue* value = FindValue(id);
-    return value ? value->bytes : std::string();
+    return value ? value->bytes.Str() : std::string();
 }
 
 void TObjectParam::SetBytes(int32_t id, std::string bytes)
 {
     if (!FindValue(id)) return;
-    FindMutable(id)->bytes = std::move(bytes);
+    FindMutable(id)->bytes = bytes;
 }
 
 size_t TObjectParam::WrittenSize() const
@@ -472,6 +483,14 @@ size_t TObjectParam::Read(const ByteReader& in, size_t offset)
         }
     }
     int32_t id, size;
+    // One exact block for the values: counted first by their headers.
+    size_t entries = 0;
+    for (ByteReader count = r; count.ReadI32(id) && count.ReadI32(size);) {
+        if (size < 0 || size_t(size) > count.Remaining()) break;
+        count.Skip(size_t(size));
+        ++entries;
+    }
+    m_values.reserve(entries);
     while (r.ReadI32(id) && r.ReadI32(size)) {
         if (size < 0 || size_t(size) > r.Remaining()) break;
         const char* stored = reinterpret_cast<const char*>(r.Data() + r.Pos());
@@ -484,7 +503,7 @@ size_t TObjectParam::Read(const ByteReader& in, size_t offset)
         seen.marks[size_t(e)] = seen.stamp;
         m_values.push_back(ValueFromStored(id, descriptor->Type(), std::string_view(stored, size_t(size))));
     }
-    m_values.shrink_to_fit();
+    if (m_values.size() < m_values.capacity()) m_values.shrink_to_fit();
     return chunk->End();
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/RefCounted.h"
+#include "model/ValueBytes.h"
 
 namespace kartolo {
 
@@ -33,7 +34,7 @@ inline constexpr uint32_t ValueList = 0x00030001;
 struct TParamValue {
     int32_t id = 0;
     int32_t type = 0;
-    std::string bytes;
+    TValueBytes bytes;
 };
 
 // The bytes of a value made from empty text: numbers 0, an empty text (its

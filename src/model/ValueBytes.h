@@ -1,0 +1,91 @@
+#pragma once
+// The bytes of one parameter value.  Up to InlineBytes of them are held in
+// place, so that numbers, colours and short texts (most values of a map)
+// need no heap block of their own; longer ones take one exact block.
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace kartolo {
+
+class TValueBytes {
+public:
+    static constexpr size_t InlineBytes = 12;
+
+    TValueBytes() = default;
+    TValueBytes(std::string_view bytes) { Assign(bytes); }
+    TValueBytes(const std::string& bytes) : TValueBytes(std::string_view(bytes)) {}
+    TValueBytes(const TValueBytes& other) : TValueBytes(other.View()) {}
+    TValueBytes(TValueBytes&& other) noexcept : m_size(other.m_size)
+    {
+        std::memcpy(m_place, other.m_place, sizeof m_place);
+        other.m_size = 0;
+    }
+    TValueBytes& operator=(const TValueBytes& other)
+    {
+        if (this != &other) Assign(other.View());
+        return *this;
+    }
+    TValueBytes& operator=(TValueBytes&& other) noexcept
+    {
+        std::swap(m_size, other.m_size);
+        std::swap(m_place, other.m_place);
+        return *this;
+    }
+    ~TValueBytes() { Release(); }
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const char* data() const { return OnHeap() ? HeapBlock() : m_place; }
+    char operator[](size_t index) const { return data()[index]; }
+    std::string_view View() const { return {data(), m_size}; }
+    operator std::string_view() const { return View(); }
+    std::string Str() const { return std::string(View()); }
+    // Writable bytes, for values whose size stays.
+    char* MutableData() { return OnHeap() ? HeapBlock() : m_place; }
+
+    void Assign(std::string_view bytes)
+    {
+        if (bytes.empty()) {
+            Release();
+            return;
+        }
+        if (bytes.size() == m_size && !OnHeap()) {
+            std::memmove(m_place, bytes.data(), bytes.size());
+            return;
+        }
+        // The bytes may be this value's own: copied aside before it lets go.
+        char local[InlineBytes];
+        char* block = bytes.size() > InlineBytes ? new char[bytes.size()] : local;
+        std::memcpy(block, bytes.data(), bytes.size());
+        Release();
+        m_size = uint32_t(bytes.size());
+        if (block != local) std::memcpy(m_place, &block, sizeof block);
+        else std::memcpy(m_place, local, m_size);
+    }
+
+    friend bool operator==(const TValueBytes& a, const TValueBytes& b) { return a.View() == b.View(); }
+    friend bool operator==(const TValueBytes& a, std::string_view b) { return a.View() == b; }
+
+private:
+    bool OnHeap() const { return m_size > InlineBytes; }
+    char* HeapBlock() const
+    {
+        char* block;
+        std::memcpy(&block, m_place, sizeof block);
+        return block;
+    }
+    void Release()
+    {
+        if (OnHeap()) delete[] HeapBlock();
+        m_size = 0;
+    }
+
+    uint32_t m_size = 0;
+    char m_place[InlineBytes] = {};
+};
+
+}  // namespace kartolo
