@@ -96,6 +96,18 @@ TEST(RouteCommandTest, FindsACompleteRouteBetweenTwoCrossings)
     EXPECT_EQ(best["Length"], 400);
     EXPECT_EQ(best["nodes"].front(), nlohmann::ordered_json::parse("[0,0]"));
     EXPECT_EQ(best["nodes"].back(), nlohmann::ordered_json::parse("[200,200]"));
+    // Only the complete routes, which lead the list.
+    request.completeOnly = true;
+    std::ostringstream complete;
+    ASSERT_EQ(zcmtool::Route(request, complete, err), 0);
+    const auto completeRoutes = nlohmann::ordered_json::parse(complete.str())["routes"];
+    ASSERT_LT(completeRoutes.size(), result["routes"].size());
+    ASSERT_FALSE(completeRoutes.empty());
+    for (size_t i = 0; i < completeRoutes.size(); ++i) {
+        EXPECT_EQ(completeRoutes[i], result["routes"][i]);
+        EXPECT_EQ(completeRoutes[i]["Complete"], true);
+    }
+    request.completeOnly = false;
     // A search that ends in time says nothing of a stop.
     request.timeout = 60;
     std::ostringstream timed;

@@ -42,6 +42,8 @@ struct RouteRequest {
     int32_t percent = 300;
     // Seconds after which the search stops with the routes it has; 0 for none.
     double timeout = 0;
+    // Prints only the complete routes, which lead the list.
+    bool completeOnly = false;
 };
 int Route(const RouteRequest& request, std::ostream& out, std::ostream& err);
 

@@ -106,7 +106,11 @@ int Route(const RouteRequest& request, std::ostream& out, std::ostream& err)
                                request.count, &control);
     }
     ordered_json routes = ordered_json::array();
-    for (int i = 0; traces && i < traces->Count(); ++i) routes.push_back(RouteJson(*traces->Route(i)));
+    for (int i = 0; traces && i < traces->Count(); ++i) {
+        const TMapNodesList& route = *traces->Route(i);
+        if (request.completeOnly && !route.Complete()) break;
+        routes.push_back(RouteJson(route));
+    }
     ordered_json result{{"start", NodeRef(*start)}, {"end", NodeRef(*end)}, {"routes", routes}};
     const bool timedOut = traces && traces->Cancelled();
     // What was found before the time ran out is still printed.

@@ -66,6 +66,7 @@ int main(int argc, char** argv)
     routeCommand->add_option("--depth", route.depth, "most partial routes kept")->capture_default_str();
     routeCommand->add_option("--count", route.count, "complete routes wanted")->capture_default_str();
     routeCommand->add_option("--percent", route.percent, "detour allowed, in percent")->capture_default_str();
+    routeCommand->add_flag("--complete-only", route.completeOnly, "print only the complete routes");
     routeCommand->add_option("--timeout", route.timeout, "stop the search after S seconds, 0 for never")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
