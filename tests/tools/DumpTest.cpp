@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "Commands.h"
+#include "DemoTestSupport.h"
 #include "MapLoading.h"
 #include "JsonDump.h"
 #include "model/MapDocument.h"
@@ -20,6 +21,24 @@ nlohmann::ordered_json DumpFile(const std::string& path)
     std::ostringstream out;
     EXPECT_EQ(zcmtool::Dump(path, false, out), 0);
     return nlohmann::ordered_json::parse(out.str());
+}
+
+// The dump is written as the model is walked; it must read byte for byte as
+// the same tree dumped whole, on a map with every section, on the demo city
+// and on a city of 20 x 20 blocks.
+TEST(DumpTest, TheStreamedDumpIsTheTreeDumpedWhole)
+{
+    const std::string maps[] = {test::WriteTempFile("streamed.zcm", test::FullMapBytes(4)),
+                                test::MakeDemoFile("streamed-demo.zcm"), test::MakeDemoFile("streamed-city.zcm", 20)};
+    for (const std::string& path : maps) {
+        SCOPED_TRACE(path);
+        for (bool buildModel : {false, true}) {
+            std::ostringstream out;
+            ASSERT_EQ(zcmtool::Dump(path, buildModel, out), 0);
+            const std::string text = out.str();
+            EXPECT_TRUE(nlohmann::ordered_json::parse(text).dump(1) + "\n" == text);
+        }
+    }
 }
 
 // A map with every section, written, read, written again: the second file

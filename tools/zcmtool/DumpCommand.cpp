@@ -17,7 +17,9 @@ int Dump(const std::string& mapPath, bool buildModel, std::ostream& out)
         TMapPages& pages = *map.document->Pages();
         for (int i = 0; i < pages.Count(); ++i) pages.Page(i)->CommLevels()->BuildModel();
     }
-    out << json::Document(*map.document).dump(1) << '\n';
+    json::JsonStream stream(out);
+    json::Document(stream, *map.document);
+    out << '\n';
     return map.Status();
 }
 

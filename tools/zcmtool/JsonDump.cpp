@@ -124,35 +124,50 @@ ordered_json Object(const TMapObject& o)
     return j;
 }
 
-ordered_json Layer(const TMapObjects& layer)
+void Layer(JsonStream& out, const TMapObjects& layer)
 {
-    ordered_json objects = ordered_json::array();
-    for (int i = 0; i < layer.Count(); ++i) objects.push_back(Object(*layer.Item(i)));
-    return {{"Visible", layer.Visible()},
-            {"objectDescriptors", Descriptors(*layer.ObjectDescriptors())},
-            {"layerDescriptors", Descriptors(*layer.LayerDescriptors())},
-            {"params", Values(*layer.Params())},
-            {"objects", objects}};
+    out.BeginObject();
+    out.Key("Visible");
+    out.Value(layer.Visible());
+    out.Key("objectDescriptors");
+    out.Value(Descriptors(*layer.ObjectDescriptors()));
+    out.Key("layerDescriptors");
+    out.Value(Descriptors(*layer.LayerDescriptors()));
+    out.Key("params");
+    out.Value(Values(*layer.Params()));
+    out.Key("objects");
+    out.BeginArray();
+    for (int i = 0; i < layer.Count(); ++i) out.Value(Object(*layer.Item(i)));
+    out.EndArray();
+    out.EndObject();
 }
 
-ordered_json Page(const TMapPage& page)
+void Page(JsonStream& out, const TMapPage& page)
 {
-    ordered_json layers = ordered_json::array();
-    for (int i = 0; i < page.LayerCount(); ++i) layers.push_back(Layer(*page.Layer(i)));
-    return {{"Radius", page.Radius()},
-            {"Discret", page.Discret()},
-            {"M", page.M()},
-            {"lat0", page.Lat0()},
-            {"lon0", page.Lon0()},
-            {"Scale", page.Scale()},
-            {"BGColor", page.BGColor()},
-            {"gridStep", page.GridStep()},
-            {"gridLabels", page.GridLabels()},
-            {"currentLayer", page.CurrentLayer()},
-            {"paramDescriptors", Descriptors(*page.Descriptors())},
-            {"params", Values(*page.Params())},
-            {"layers", layers},
-            {"levels", Levels(*page.CommLevels())}};
+    out.BeginObject();
+    const ordered_json head = {{"Radius", page.Radius()},
+                               {"Discret", page.Discret()},
+                               {"M", page.M()},
+                               {"lat0", page.Lat0()},
+                               {"lon0", page.Lon0()},
+                               {"Scale", page.Scale()},
+                               {"BGColor", page.BGColor()},
+                               {"gridStep", page.GridStep()},
+                               {"gridLabels", page.GridLabels()},
+                               {"currentLayer", page.CurrentLayer()},
+                               {"paramDescriptors", Descriptors(*page.Descriptors())},
+                               {"params", Values(*page.Params())}};
+    for (const auto& [key, value] : head.items()) {
+        out.Key(key);
+        out.Value(value);
+    }
+    out.Key("layers");
+    out.BeginArray();
+    for (int i = 0; i < page.LayerCount(); ++i) Layer(out, *page.Layer(i));
+    out.EndArray();
+    out.Key("levels");
+    Levels(out, *page.CommLevels());
+    out.EndObject();
 }
 
 namespace {
@@ -209,21 +224,33 @@ ordered_json Script(const TMapScriptData& script)
             {"forms", forms}};
 }
 
-ordered_json Document(const TMapDocument& document)
+void Document(JsonStream& out, const TMapDocument& document)
 {
-    ordered_json pages = ordered_json::array();
     const TMapPages& all = *document.Pages();
-    for (int i = 0; i < all.Count(); ++i) pages.push_back(Page(*all.Page(i)));
-    return {{"version", document.Version()},
-            {"result", document.Result()},
-            {"paramDescriptors", Descriptors(*document.Descriptors())},
-            {"params", Values(*document.Params())},
-            {"mapMarks", Layer(*document.MapMarks())},
-            {"commMarks", Marks(*document.CommMarks())},
-            {"levels", Levels(*document.CommLevels())},
-            {"currentPage", all.CurrentPageIndex()},
-            {"pages", pages},
-            {"script", Script(document.ScriptData())}};
+    out.BeginObject();
+    out.Key("version");
+    out.Value(document.Version());
+    out.Key("result");
+    out.Value(document.Result());
+    out.Key("paramDescriptors");
+    out.Value(Descriptors(*document.Descriptors()));
+    out.Key("params");
+    out.Value(Values(*document.Params()));
+    out.Key("mapMarks");
+    Layer(out, *document.MapMarks());
+    out.Key("commMarks");
+    out.Value(Marks(*document.CommMarks()));
+    out.Key("levels");
+    Levels(out, *document.CommLevels());
+    out.Key("currentPage");
+    out.Value(all.CurrentPageIndex());
+    out.Key("pages");
+    out.BeginArray();
+    for (int i = 0; i < all.Count(); ++i) Page(out, *all.Page(i));
+    out.EndArray();
+    out.Key("script");
+    out.Value(Script(document.ScriptData()));
+    out.EndObject();
 }
 
 }  // namespace kartolo::json

@@ -1,8 +1,13 @@
 #pragma once
 // The whole model as JSON (UTF-8), in the shape docs/zcm-json.md describes.
-// Every 32-bit field is printed as the signed integer stored.
+// Every 32-bit field is printed as the signed integer stored.  The large
+// parts (layers, levels, pages, the document) are written to a stream as
+// they are walked, one map or network object at a time, so a dump takes
+// the memory of one object, not of the whole tree.
 
 #include <nlohmann/json.hpp>
+
+#include "JsonStream.h"
 
 namespace kartolo {
 
@@ -22,11 +27,11 @@ nlohmann::ordered_json Descriptors(const TParams& params);
 nlohmann::ordered_json Values(const TObjectParam& values);
 nlohmann::ordered_json Marks(const TMapMarks& marks);
 nlohmann::ordered_json Object(const TMapObject& object);
-nlohmann::ordered_json Layer(const TMapObjects& layer);
-nlohmann::ordered_json Levels(const TMapCommLevels& levels);
-nlohmann::ordered_json Page(const TMapPage& page);
+void Layer(JsonStream& out, const TMapObjects& layer);
+void Levels(JsonStream& out, const TMapCommLevels& levels);
+void Page(JsonStream& out, const TMapPage& page);
 nlohmann::ordered_json Script(const TMapScriptData& script);
-nlohmann::ordered_json Document(const TMapDocument& document);
+void Document(JsonStream& out, const TMapDocument& document);
 
 // A model text (Windows-1251) as a JSON string.
 nlohmann::ordered_json Text(const std::string& cp1251);

@@ -59,25 +59,33 @@ ordered_json CommObject(const TMapComm& object)
             {"nodes", nodes}};
 }
 
-ordered_json Level(const TMapComms& level)
+void Level(JsonStream& out, const TMapComms& level)
 {
-    ordered_json objects = ordered_json::array();
-    for (int i = 0; i < level.Count(); ++i) objects.push_back(CommObject(*level.CommObject(i)));
-    return {{"Visible", level.Visible()},
-            {"Hidden", level.Hidden()},
-            {"levelDescriptors", Descriptors(*level.LevelDescriptors())},
-            {"params", Values(*level.Params())},
-            {"objectDescriptors", Descriptors(*level.ObjectDescriptors())},
-            {"objects", objects}};
+    out.BeginObject();
+    out.Key("Visible");
+    out.Value(level.Visible());
+    out.Key("Hidden");
+    out.Value(level.Hidden());
+    out.Key("levelDescriptors");
+    out.Value(Descriptors(*level.LevelDescriptors()));
+    out.Key("params");
+    out.Value(Values(*level.Params()));
+    out.Key("objectDescriptors");
+    out.Value(Descriptors(*level.ObjectDescriptors()));
+    out.Key("objects");
+    out.BeginArray();
+    for (int i = 0; i < level.Count(); ++i) out.Value(CommObject(*level.CommObject(i)));
+    out.EndArray();
+    out.EndObject();
 }
 
 }  // namespace
 
-ordered_json Levels(const TMapCommLevels& levels)
+void Levels(JsonStream& out, const TMapCommLevels& levels)
 {
-    ordered_json list = ordered_json::array();
-    for (int i = 0; i < levels.Count(); ++i) list.push_back(Level(*levels.Layer(i)));
-    return list;
+    out.BeginArray();
+    for (int i = 0; i < levels.Count(); ++i) Level(out, *levels.Layer(i));
+    out.EndArray();
 }
 
 }  // namespace kartolo::json
