@@ -17,7 +17,8 @@ const TDispatchClass* DispatchClassOf(const TRefCounted& object)
                  &ObjectParamDispatch(), &ParamsDispatch(), &ParamDispatch(), &MapCommLevelsDispatch(),
                  &MapCommsDispatch(), &MapCommDispatch(), &MapCommNodeDispatch(), &MapCommStatusDispatch(),
                  &MapCommTracesDispatch(), &ZCMAFontDispatch(), &ZCMAStringsDispatch(), &ZCMABitmapDispatch(),
-                 &MapFormsDispatch(), &MapFormDispatch(),
+                 &MapFormsDispatch(), &MapFormDispatch(), &MapMenusDispatch(), &MapMenuDispatch(),
+                 &MapMenuItemDispatch(),
              })
             byType.emplace(table->Type(), table);
         return byType;

@@ -32,6 +32,10 @@ const TDispatchClass& MapCommTracesDispatch();
 // FormDispatch.cpp
 const TDispatchClass& MapFormsDispatch();
 const TDispatchClass& MapFormDispatch();
+// MenuDispatch.cpp
+const TDispatchClass& MapMenusDispatch();
+const TDispatchClass& MapMenuDispatch();
+const TDispatchClass& MapMenuItemDispatch();
 // The wrappers: ZCMAFont.cpp, ZCMAStrings.cpp, ZCMABitmap.cpp
 const TDispatchClass& ZCMAFontDispatch();
 const TDispatchClass& ZCMAStringsDispatch();

@@ -11,6 +11,7 @@
 #include "base/ByteWriter.h"
 #include "base/RefCounted.h"
 #include "script/MapMenu.h"
+#include "script/MapMenuHost.h"
 #include "script/ScriptChunks.h"
 
 namespace kartolo {
@@ -30,12 +31,17 @@ public:
     void Delete(int index) { m_items.Delete(index); }
     void Clear() { m_items.Clear(); }
 
+    // The host's menus and bars; none by default and after the host goes.
+    IMapMenuHost* Host() const { return m_host; }
+    void SetHost(IMapMenuHost* host) { m_host = host; }
+
     // Empties the list, then reads the chunk at `offset`.
     size_t Read(const ByteReader& in, size_t offset);
     void Write(ByteWriter& out) const;
 
 private:
     TRefList<TMapMenu> m_items;
+    IMapMenuHost* m_host = nullptr;
 };
 
 }  // namespace kartolo
