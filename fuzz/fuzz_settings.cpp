@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,15 @@ namespace {
 const std::string& Folder()
 {
     static const std::string folder = [] {
+        // Memory-backed when we can: every run syncs two files and a folder.
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kartolo-fuzz-settings-XXXXXX";
+        std::string base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : tmp && *tmp ? tmp : "/tmp";
+        std::string pattern = base + "/kartolo-fuzz-settings-XXXXXX";
         if (!::mkdtemp(pattern.data())) std::abort();
+        // A plain copy: the string itself may be gone when exit handlers run.
+        static char made[4096];
+        std::snprintf(made, sizeof made, "%s", pattern.c_str());
+        std::atexit([] { std::filesystem::remove_all(made); });
         return pattern;
     }();
     return folder;
