@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -178,6 +183,39 @@ TEST_F(MapCacheTest, OnlyAWholeMapIsCommittedAndEveryOtherAnswerSaysWhy)
         EXPECT_EQ(std::string(bytes->begin(), bytes->end()), cached) << row.name;
         EXPECT_EQ(FolderNames(m_root), std::vector<std::string>{"city.zcm"}) << row.name;
     }
+}
+
+// A server whose queue of connections is full never completes the
+// handshake; the connect time-out ends the wait.
+TEST_F(MapCacheTest, AConnectionThatNeverCompletesEndsAtTheConnectTimeOut)
+{
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::vector<int> fillers;  // never accepted: they fill the queue
+    for (int i = 0; i < 4; ++i) {
+        int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        fillers.push_back(filler);
+    }
+    std::filesystem::create_directories(m_root);
+    TDownloadRequest request;
+    request.Url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/city.zcm";
+    request.Target = (m_root / "city.zcm").string();
+    request.Limits.ConnectSeconds = 1;
+    std::string error;
+    EXPECT_FALSE(TMapDownloader::Fetch(request, error));
+    // curl: "Failed to connect to 127.0.0.1 port … after 1001 ms: Timeout was reached"
+    EXPECT_NE(error.find("Failed to connect"), std::string::npos) << error;
+    EXPECT_NE(error.find("Timeout was reached"), std::string::npos) << error;
+    EXPECT_TRUE(FolderNames(m_root).empty());
+    for (int filler : fillers) ::close(filler);
+    ::close(listener);
 }
 
 TEST_F(MapCacheTest, TwoDownloadsOfOneMapAtOnceLeaveOneWholeMap)
