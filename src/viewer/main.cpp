@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "platform/qt/QtPorts.h"
 #include "viewer/DialogMessagePort.h"
 #include "viewer/ServerRegistration.h"
+#include "viewer/Translations.h"
 #include "viewer/Ukartolo.h"
 #include "dialogs/Tzeldialogs.h"
 #include "viewer/core/InfoOptions.h"
@@ -59,17 +61,25 @@ QString ScreenshotFile(std::vector<std::string>& arguments)
     return {};
 }
 
-int RunViewer(int argc, char** argv)
+// The dialog-library message port for as long as the window lives, however
+// it ends.
+class TMessagePortScope {
+public:
+    explicit TMessagePortScope(kartolo::IMessagePort& port) { kartolo::SetMessagePort(&port); }
+    ~TMessagePortScope() { kartolo::SetMessagePort(nullptr); }
+    TMessagePortScope(const TMessagePortScope&) = delete;
+    TMessagePortScope& operator=(const TMessagePortScope&) = delete;
+};
+
+int RunWindow(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    kartolo::InstallQtPorts();
     // Qt has taken its own options out of argv by now.
     std::vector<std::string> arguments = Arguments(argc, argv);
     QString screenshot = ScreenshotFile(arguments);
     kartolo::TViewerSession session;
     kartolo::TMap form(session, arguments, QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
     kartolo::TDialogMessagePort messages(form.ZelDialogs());
-    kartolo::SetMessagePort(&messages);
+    TMessagePortScope port(messages);
     form.show();
     if (!screenshot.isEmpty())
         QTimer::singleShot(1500, &form, [&form, screenshot] {
@@ -78,9 +88,21 @@ int RunViewer(int argc, char** argv)
             if (!written) std::fprintf(stderr, "kartolo: %s\n", written.Error.c_str());
             form.close();
         });
-    int result = app.exec();
-    kartolo::SetMessagePort(nullptr);
-    return result;
+    return QApplication::exec();
+}
+
+int RunViewer(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    kartolo::InstallQtPorts();
+    kartolo::InstallToolkitTranslations(app);
+    try {
+        return RunWindow(argc, argv);
+    } catch (const std::exception& error) {
+        // The window cannot go on; say why in a box, then end cleanly.
+        QMessageBox::critical(nullptr, "Kartolo", QString::fromUtf8("Непредвиденная ошибка: ") + error.what());
+        return 1;
+    }
 }
 
 // The dialog library the program will load, or where it looks for one.

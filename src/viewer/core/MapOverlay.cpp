@@ -57,9 +57,13 @@ void TMapOverlay::DrawScaleBar(Canvas& canvas, const TScaleBar& bar, int32_t lef
     canvas.DrawLine(left, bottom, right, bottom);
     canvas.DrawLine(left, bottom - 5, left, bottom + 1);
     canvas.DrawLine(right, bottom - 5, right, bottom + 1);
+    // The last caption drawn leaves its own size selected.
+    const TFont oldFont = canvas.State().Font;
+    canvas.SetFont(TFont::Default());
     canvas.SetTextColor(0x000000);
     canvas.SetBackgroundMode(BackgroundMode::Transparent);
     canvas.DrawText(left + 3, bottom - 19, ScaleBarText(bar.Metres));
+    canvas.SetFont(oldFont);
     canvas.SetPen(oldPen);
     canvas.SetTextColor(oldTextColor);
     canvas.SetBackgroundMode(oldBackground);
