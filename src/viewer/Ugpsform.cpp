@@ -205,7 +205,6 @@ QWidget* TGPSForm::BuildSettingsPage()
     Memo1 = new QPlainTextEdit;
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(Memo1, 1);
     return page;
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -18,14 +20,21 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "model/MapDocument.h"
 #include "model/MapPages.h"
 #include "support/CapturedMessages.h"
+#include "control/Zelcitymap.h"
 #include "viewer/SkyView.h"
+#include "viewer/Ukartolo.h"
 #include "viewer/Ugpsform.h"
 #include "viewer/core/ViewerLayers.h"
 #include "viewer/core/ViewerSession.h"
@@ -37,6 +46,19 @@ std::string ReadTestFile(const char* name)
 {
     std::ifstream file(std::string(KARTOLO_TEST_DATA) + "/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// Like QTest::qWaitFor without its 10 ms pause between rounds, which would
+// make each of the worker's hand-overs wait that long.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
 }
 
 std::string Sentence(const std::string& body)
@@ -71,6 +93,17 @@ public:
     bool Write(const std::string& bytes) const
     {
         return m_master >= 0 && ::write(m_master, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    }
+    // Writes as the reader takes it, until done or told to give up.
+    void WriteSlowly(const std::string& bytes, const std::atomic<bool>& giveUp) const
+    {
+        fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+        size_t written = 0;
+        while (written < bytes.size() && !giveUp) {
+            const ssize_t n = ::write(m_master, bytes.data() + written, bytes.size() - written);
+            if (n > 0) written += size_t(n);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
     // As when the receiver is pulled out: the slave side hangs up.
     void CloseMaster()
@@ -333,6 +366,64 @@ TEST_F(GPSFormTest, ClosingTheFormWhilePollingEndsTheWorker)
     for (int i = 0; i < 20; ++i) pty.Write(Sentence("GPRMC,1,A,5545.12,N,03737.5,E,0,0,1"));
     delete other;
     EXPECT_FALSE(session.GPSPolling());
+}
+
+// The demo city's trip log on a pseudo-terminal, as a receiver in a car
+// crossing the centre: east along a street, then south.
+TEST(GPSTripTest, TheMainWindowFollowsTheCarAndTheRouteIsRecorded)
+{
+    // The settings file goes beside the "executable" folder.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("kartolo-gps-trip-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    TViewerSession session;
+    TMap window(session, {std::string(KARTOLO_SAMPLES) + "/demo.zcm"}, folder.string());
+    window.resize(1000, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(session.Page());
+    TMapObject* route = session.AddRoute();
+    session.SetEditedRoute(route);
+
+    PseudoTerminal pty;
+    TGPSForm form(session);
+    QSignalSpy listed(&form, &TGPSForm::PortsListed);
+    listed.wait(10000);
+    form.ComNum->setEditText(pty.Name());
+    form.CheckBox1->setChecked(true);
+    form.StartBtnClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.GPSPolling(); }, 5000));
+    QTest::qWait(100);
+    EXPECT_FALSE(session.HasGPSFix());
+    // More than the terminal buffers: written beside the window, which the
+    // worker waits for with every fix.
+    const std::string trip = ReadTestFile("demo-trip.nmea");
+    ASSERT_GT(trip.size(), 40000u);
+    std::atomic<bool> giveUp{false};
+    std::thread receiver([&] { pty.WriteSlowly(trip, giveUp); });
+    // The last fix is the corner of the trip, (38200, 28300) in map units.
+    const bool arrived = WaitFor(
+        [&] { return route->TopsCount() > 0 && route->GetTopCoord(route->TopsCount() - 1).Y >= 28290; }, 20000);
+    giveUp = true;
+    receiver.join();
+    ASSERT_TRUE(arrived);
+    const TMapPage& page = *window.ZCMMap->Document()->Pages()->CurrentPage();
+    const TPoint last = page.GeoToLinearCoord(session.GPSPosition().Latitude, session.GPSPosition().Longitude);
+    EXPECT_NEAR(last.X, 38200, 2);
+    EXPECT_NEAR(last.Y, 28300, 2);
+    // Followed: the car is inside the view, 50 units or more from each edge.
+    const TPoint origin = page.GetViewCoord();
+    const int32_t s = page.Scale();
+    EXPECT_GE(last.X, origin.X + 50);
+    EXPECT_LE(last.X, origin.X + (100 * window.MapWidth() - 5000) / s);
+    EXPECT_GE(last.Y, origin.Y + 50);
+    EXPECT_LE(last.Y, origin.Y + (100 * window.MapHeight() - 5000) / s);
+    // Recorded by the thresholds: the first fix, then every 20 m or turn, as zcmtool counts them.
+    EXPECT_EQ(route->TopsCount(), 91);
+    EXPECT_EQ(route->GetTopCoord(0), (TPoint{36900, 27400}));
+    form.StopBtnClick();
+    QSignalSpy ended(&form, &TGPSForm::PollingEnded);
+    ASSERT_TRUE(!form.Polling() || ended.wait(5000));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
