@@ -3,6 +3,7 @@
 // stay on top, without minimise and maximise buttons; inside a control they
 // are plain children without a border.  Each is filled by a page control.
 
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -21,6 +22,14 @@ inline void FillWith(QWidget* host, QWidget* content)
     layout->setContentsMargins(0, 0, 0, 0);
     content->setParent(host);
     layout->addWidget(content);
+}
+
+// Escape hides the window, as it closes every tool window.
+inline void CloseOnEscape(QWidget* window)
+{
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::hide);
 }
 
 inline QTabWidget* FillWithTabs(QWidget* window)

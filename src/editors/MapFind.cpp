@@ -65,6 +65,7 @@ TMapFind::TMapFind(FindFocusedEvent onFindFocused)
     setMinimumSize(300, 270);
     setGeometry(10, 50, 300, 270);
     m_tabs = FillWithTabs(this);
+    CloseOnEscape(this);
     auto* criteria = new QWidget(m_tabs);
     BuildCriteria(criteria);
     m_tabs->addTab(criteria, QString::fromUtf8("Критерии поиска"));

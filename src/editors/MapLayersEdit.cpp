@@ -31,6 +31,7 @@ TMapLayersEdit::TMapLayersEdit(QWidget* parent) : QWidget(parent, EditorFlagsFor
     setWindowTitle(QString::fromUtf8("Слои"));
     setGeometry(10, 50, 200, 300);
     m_tabs = FillWithTabs(this);
+    CloseOnEscape(this);
     m_layerList = new TMapLayerList(
         [this](int line) {
             TMapObjects* layer = m_page ? m_page->Layer(line) : nullptr;

@@ -81,6 +81,15 @@ protected:
     TMapFind* find = nullptr;
 };
 
+TEST_F(MapFindTest, EscapeHidesTheWindow)
+{
+    find->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(find));
+    find->activateWindow();
+    QTest::keyClick(find->Memo(), Qt::Key_Escape);
+    EXPECT_FALSE(find->isVisible());
+}
+
 TEST_F(MapFindTest, CapitalsFindMixedCaseCyrillicNames)
 {
     ASSERT_TRUE(find);
