@@ -40,15 +40,6 @@ float BytesFloat(std::string_view bytes)
 
 std::string EmptyBytes(int32_t type) { return EmptyValueBytes(type); }
 
-// A text's value bytes: the text and its NUL.
-std::string TextBytes(std::string_view text)
-{
-    std::string bytes;
-    bytes.reserve(text.size() + 1);
-    bytes.assign(text);
-    bytes += '\0';
-    return bytes;
-}
 
 void SetValueFromText(TParamValue& value, std::string_view text)
 {
@@ -63,7 +54,7 @@ void SetValueFromText(TParamValue& value, std::string_view text)
         else if (auto parsed = TextToFloat(text)) value.bytes = FloatBytes(float(*parsed));
         break;
     case ParamString:
-        value.bytes = TextBytes(text);
+        value.bytes.AssignText(text);
         break;
     default:
         break;  // pictures are never set from text
@@ -90,13 +81,13 @@ TParamValue ValueFromStored(int32_t id, int32_t type, std::string_view stored)
 {
     TParamValue value{id, type, {}};
     if (type == ParamString) {
-        value.bytes = TextBytes(stored.substr(0, stored.find('\0')));
+        value.bytes.AssignText(stored.substr(0, stored.find('\0')));
     } else if (type == ParamPicture) {
         value.bytes = TValueBytes(stored);
     } else {
-        std::string number = EmptyBytes(type);
-        std::memcpy(number.data(), stored.data(), std::min<size_t>(4, stored.size()));
-        value.bytes = number;
+        char number[4] = {};
+        if (!stored.empty()) std::memcpy(number, stored.data(), std::min<size_t>(4, stored.size()));
+        value.bytes = TValueBytes(std::string_view(number, 4));
     }
     return value;
 }
@@ -369,13 +360,33 @@ void TObjectParam::LineUp()
     }
     m_tailAt = uint32_t(m_values.size());
     m_tailSerial = m_descriptors->NextSerial();
+    m_tailCount.store(int32_t(m_descriptors->ImplicitValues().size()) - CountCoveredImplicitValues(),
+                      std::memory_order_relaxed);
+    m_tailVersion.store(m_descriptors->RemovalVersion(), std::memory_order_relaxed);
+}
+
+// How many implicit values the stored ones stand for: each id once.  Every
+// record is lined up after reading, so the few values of a record are
+// compared in place; a wide one is sorted.
+int TObjectParam::CountCoveredImplicitValues() const
+{
+    constexpr size_t FewValues = 16;
+    if (m_values.size() <= FewValues) {
+        int covered = 0;
+        for (size_t i = 0; i < m_values.size(); ++i) {
+            const int32_t id = m_values[i].id;
+            if (m_descriptors->ImplicitIndexOf(id) < 0) continue;
+            bool seenBefore = false;
+            for (size_t j = 0; j < i && !seenBefore; ++j) seenBefore = m_values[j].id == id;
+            covered += seenBefore ? 0 : 1;
+        }
+        return covered;
+    }
     std::vector<int32_t> covered;
     for (const TParamValue& value : m_values)
         if (m_descriptors->ImplicitIndexOf(value.id) >= 0) covered.push_back(value.id);
     std::sort(covered.begin(), covered.end());
-    const auto distinct = std::unique(covered.begin(), covered.end()) - covered.begin();
-    m_tailCount.store(int32_t(m_descriptors->ImplicitValues().size()) - int32_t(distinct), std::memory_order_relaxed);
-    m_tailVersion.store(m_descriptors->RemovalVersion(), std::memory_order_relaxed);
+    return int(std::unique(covered.begin(), covered.end()) - covered.begin());
 }
 
 template <class Visit>

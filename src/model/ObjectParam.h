@@ -75,6 +75,7 @@ private:
     const TParamValue* TailValueAt(int k) const;
     int TailRankOf(int32_t id) const;
     std::vector<int32_t> SortedHeadIds() const;
+    int CountCoveredImplicitValues() const;
     TParamValue* FindMutable(int32_t id);
     void NoteChange() const;
     // Calls `visit(position among the implicit values, value)` for each

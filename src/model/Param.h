@@ -79,6 +79,9 @@ private:
     int32_t m_id;
     int32_t m_type;
     uint32_t m_serial = 0;
+    // Position among its list's implicit values, for the first descriptor
+    // of an id; -1 for any other.
+    int32_t m_implicit = -1;
     uint8_t m_flag;
     std::string m_name;
     // Nearly always empty: held apart so that a wide list pays for it only

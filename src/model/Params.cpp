@@ -48,6 +48,9 @@ TParam* TParams::FindById(int32_t id) const
 
 int TParams::ImplicitIndexOf(int32_t id) const
 {
+    // Most ids are their descriptor's position: no search for those.
+    if (const TParam* atPosition = Item(id); atPosition && atPosition->Id() == id && atPosition->m_implicit >= 0)
+        return atPosition->m_implicit;
     const IdEntry* entry = FindEntry(id);
     return entry ? entry->implicit : -1;
 }
@@ -82,6 +85,7 @@ void TParams::Changed(bool removal)
         m_implicit.push_back({first.Serial(), TParamValue{first.Id(), type, EmptyValueBytes(type)}});
     }
     for (IdEntry& entry : m_byId) entry.implicit = implicitOf[size_t(entry.first)];
+    for (size_t i = 0; i < m_items.size(); ++i) m_items[i]->m_implicit = implicitOf[i];
 }
 
 void TParams::Append(Ref<TParam> descriptor)

@@ -67,6 +67,21 @@ public:
         else std::memcpy(m_place, local, m_size);
     }
 
+    // A text's bytes: the text and its NUL.
+    void AssignText(std::string_view text)
+    {
+        Release();
+        const size_t size = text.size() + 1;
+        char* bytes = m_place;
+        if (size > InlineBytes) {
+            bytes = new char[size];
+            std::memcpy(m_place, &bytes, sizeof bytes);
+        }
+        if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
+        bytes[text.size()] = '\0';
+        m_size = uint32_t(size);
+    }
+
     friend bool operator==(const TValueBytes& a, const TValueBytes& b) { return a.View() == b.View(); }
     friend bool operator==(const TValueBytes& a, std::string_view b) { return a.View() == b; }
 
