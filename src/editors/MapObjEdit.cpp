@@ -128,13 +128,13 @@ std::optional<int32_t> TMapObjEdit::PropertyInt(const char* keyUtf8)
     return std::nullopt;
 }
 
-// An empty cell is how "none" is shown, so it stays none even when some
-// item of the list has an empty name.
+// The position of the cell's text in its pick list, -1 when it is not
+// there.  An empty cell is "none" unless an unnamed item stands in the list:
+// then it is that item, so a symbol without a name is not lost on commit.
 int TMapObjEdit::PickPosition(const char* keyUtf8) const
 {
     const int row = m_propertyList->FindRow(QString::fromUtf8(keyUtf8));
-    const QString text = m_propertyList->Value(row);
-    return text.isEmpty() ? -1 : int(m_propertyList->PickList(row).indexOf(text));
+    return int(m_propertyList->PickList(row).indexOf(m_propertyList->Value(row)));
 }
 
 void TMapObjEdit::showEvent(QShowEvent* event)

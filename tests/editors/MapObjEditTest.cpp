@@ -159,6 +159,24 @@ TEST_F(MapObjEditTest, NetworkObjectRowsAndTheirPickLists)
     EXPECT_EQ(pipe->FillMarkIndex(), -1);
 }
 
+// A symbol without a name shows as an empty cell; committing the cell keeps
+// it instead of losing it to "none".
+TEST_F(MapObjEditTest, AnUnnamedSymbolSurvivesACommitOfItsEmptyCell)
+{
+    TMapMarks* marks = doc->CommMarks();
+    marks->Add();  // position 2, no name
+    TMapComm* pipe = Line(0, {{0, 0}, {10, 0}});
+    pipe->SetFillMarkIndex(2);
+    edit.set_MapComm(pipe);
+    EXPECT_EQ(Property("Заливка"), "");
+    TypeAndEnter(edit.PropertyList(), "Заливка", "");
+    EXPECT_EQ(pipe->FillMarkIndex(), 2);
+    TypeAndEnter(edit.PropertyList(), "Заливка", "Люк");
+    EXPECT_EQ(pipe->FillMarkIndex(), 0);
+    TypeAndEnter(edit.PropertyList(), "Заливка", "Нет такого");
+    EXPECT_EQ(pipe->FillMarkIndex(), -1);
+}
+
 TEST_F(MapObjEditTest, AnInvalidNumberStopsTheCommitWhereItStands)
 {
     test::CapturedMessages messages;
