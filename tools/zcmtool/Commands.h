@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "viewer/core/GPSRecorder.h"
 
@@ -92,5 +93,14 @@ struct NmeaRequest {
     TRecordThresholds thresholds{20, 5, 15};
 };
 int Nmea(const NmeaRequest& request, std::ostream& out, std::ostream& err);
+
+// One of the map's own functions run headless with the map as `Map`; its
+// result printed.  Exit status 1 with the script's message on stderr when it fails.
+struct ScriptRequest {
+    std::string mapPath;
+    std::string function;
+    std::vector<std::string> args;
+};
+int Script(const ScriptRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace kartolo::zcmtool

@@ -116,6 +116,14 @@ int main(int argc, char** argv)
     formCommand->add_flag("--design-marks", form.designMarks, "show the controls' design marks");
 #endif
 
+#ifdef ZCMTOOL_SCRIPT
+    ScriptRequest script;
+    auto* scriptCommand = app.add_subcommand("script", "run one of a map's functions headless and print its result");
+    scriptCommand->add_option("MAP", script.mapPath, "the .zcm file")->required();
+    scriptCommand->add_option("FUNCTION", script.function, "the function's name")->required();
+    scriptCommand->add_option("ARGS", script.args, "text arguments");
+#endif
+
     CLI11_PARSE(app, argc, argv);
     KeepMapsUntilExit();
 
@@ -128,6 +136,9 @@ int main(int argc, char** argv)
         if (makeDemo->parsed()) return MakeDemo(demoRequest, std::cout, std::cerr);
 #ifdef ZCMTOOL_RENDER
         if (renderCommand->parsed()) return Render(render, std::cout, std::cerr);
+#endif
+#ifdef ZCMTOOL_SCRIPT
+        if (scriptCommand->parsed()) return Script(script, std::cout, std::cerr);
 #endif
 #ifdef ZCMTOOL_FORM
         if (formCommand->parsed()) return Form(form, std::cout, std::cerr);

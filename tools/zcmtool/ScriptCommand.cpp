@@ -1,0 +1,40 @@
+// zcmtool script: runs one of a map's own functions headless, with the map
+// as the global Map, and prints its result, for map authors and tests.
+
+#include <QCoreApplication>
+
+#include <memory>
+#include <ostream>
+
+#include "Commands.h"
+#include "MapLoading.h"
+#include "script/MapScriptData.h"
+#include "scripthost/ScriptHost.h"
+
+namespace kartolo::zcmtool {
+
+int Script(const ScriptRequest& request, std::ostream& out, std::ostream& err)
+{
+    std::unique_ptr<QCoreApplication> app;
+    int argc = 1;
+    char name[] = "zcmtool";
+    char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+
+    LoadedMap map = LoadMap(request.mapPath);
+    if (!map.document || map.result != 0) return map.result ? map.result : 2;
+    TScriptHost host;
+    host.SetGlobal("Map", map.document.Get());
+    TScriptResult result = host.LoadFunctions(map.document->ScriptData().Functions());
+    if (result.Ok) result = host.CallFunction(request.function, request.args);
+    if (!result.Ok) {
+        err << "zcmtool: " << result.Text;
+        if (result.Line > 0) err << " (line " << result.Line << ")";
+        err << '\n';
+        return 1;
+    }
+    out << result.Text << '\n';
+    return map.Status();
+}
+
+}  // namespace kartolo::zcmtool
