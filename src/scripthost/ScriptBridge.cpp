@@ -3,6 +3,7 @@
 #include <QJSEngine>
 
 #include <cmath>
+#include <utility>
 
 #include "scripthost/DispatchHandle.h"
 #include "script/VariantConversion.h"
@@ -20,10 +21,19 @@ constexpr const char* WrapperSource = R"JS(
                 if (name === "__handle") return handle;
                 if (typeof name !== "string") return undefined;
                 var member = bridge.get(handle, name);
+                if (member.error) throw new Error(member.error);
                 if (member.isValue) return member.value;
-                return function () { return bridge.call(handle, name, Array.prototype.slice.call(arguments)); };
+                return function () {
+                    var result = bridge.call(handle, name, Array.prototype.slice.call(arguments));
+                    if (result.error) throw new Error(result.error);
+                    return result.value;
+                };
             },
-            set: function (target, name, value) { bridge.put(handle, name, value); return true; }
+            set: function (target, name, value) {
+                var result = bridge.put(handle, name, value);
+                if (result.error) throw new Error(result.error);
+                return true;
+            }
         });
     };
 })
@@ -84,17 +94,36 @@ QJSValue TScriptBridge::FromVariant(const Variant& value)
     }
 }
 
+void TScriptBridge::Fail(const QString& message)
+{
+    if (m_error.isEmpty()) m_error = message;
+}
+
+// What the wrappers get back: the value, or the error they throw.
+QJSValue TScriptBridge::Answer(const QJSValue& value, bool isValue)
+{
+    QJSValue answer = m_engine.newObject();
+    answer.setProperty(QStringLiteral("value"), value);
+    answer.setProperty(QStringLiteral("isValue"), isValue);
+    if (!m_error.isEmpty()) answer.setProperty(QStringLiteral("error"), std::exchange(m_error, QString()));
+    return answer;
+}
+
 bool TScriptBridge::Lookup(IDispatch* object, const QString& name, DISPID& id)
 {
     if (!object) {
-        m_engine.throwError(QJSValue::TypeError, QStringLiteral("the object is gone"));
+        Fail(QStringLiteral("the object is gone"));
+        return false;
+    }
+    if (m_refused.contains(name)) {
+        Fail(QStringLiteral("%1 is not available to map scripts").arg(name));
         return false;
     }
     const std::u16string text = name.toStdU16String();
     const char16_t* names[] = {text.c_str()};
     id = DISPID_UNKNOWN;
     if (object->GetIDsOfNames(IID_NULL, names, 1, 0, &id) != S_OK || id == DISPID_UNKNOWN) {
-        m_engine.throwError(QJSValue::ReferenceError, QStringLiteral("no member %1").arg(name));
+        Fail(QStringLiteral("no member %1").arg(name));
         return false;
     }
     return true;
@@ -109,7 +138,7 @@ QJSValue TScriptBridge::Run(IDispatch* object, DISPID id, const QString& name, u
     const HRESULT hr = object->Invoke(id, IID_NULL, 0, flags, &params, &result, nullptr, &argErr);
     if (status) *status = hr;
     if (hr != S_OK) {
-        if (throwOnError) m_engine.throwError(QStringLiteral("%1 failed with %2").arg(name, HexCode(hr)));
+        if (throwOnError) Fail(QStringLiteral("%1 failed with %2").arg(name, HexCode(hr)));
         return {};
     }
     return FromVariant(result);
@@ -117,25 +146,22 @@ QJSValue TScriptBridge::Run(IDispatch* object, DISPID id, const QString& name, u
 
 QJSValue TScriptBridge::get(QObject* handle, const QString& name)
 {
-    QJSValue member = m_engine.newObject();
     IDispatch* object = ObjectOf(handle);
     DISPID id;
-    if (!Lookup(object, name, id)) return member;
+    if (!Lookup(object, name, id)) return Answer({}, false);
     HRESULT status = S_OK;
     QJSValue value = Run(object, id, name, DISPATCH_PROPERTYGET, {}, &status, false);
     // A member that wants arguments, or is a method, is read as a function.
     const bool isValue = status == S_OK;
-    if (!isValue && status != DISP_E_BADPARAMCOUNT) m_engine.throwError(QStringLiteral("%1 failed with %2").arg(name, HexCode(status)));
-    member.setProperty(QStringLiteral("isValue"), isValue);
-    member.setProperty(QStringLiteral("value"), value);
-    return member;
+    if (!isValue && status != DISP_E_BADPARAMCOUNT) Fail(QStringLiteral("%1 failed with %2").arg(name, HexCode(status)));
+    return Answer(value, isValue);
 }
 
 QJSValue TScriptBridge::call(QObject* handle, const QString& name, const QJSValue& args)
 {
     IDispatch* object = ObjectOf(handle);
     DISPID id;
-    if (!Lookup(object, name, id)) return {};
+    if (!Lookup(object, name, id)) return Answer({}, false);
     std::vector<Variant> scriptArgs;
     const int count = args.property(QStringLiteral("length")).toInt();
     for (int i = 0; i < count; ++i) scriptArgs.push_back(ToVariant(args.property(quint32(i))));
@@ -144,21 +170,22 @@ QJSValue TScriptBridge::call(QObject* handle, const QString& name, const QJSValu
     // Indexed writes (a grid cell's Text(column, row, value)) take the put flag.
     if (status == DISP_E_BADPARAMCOUNT && !scriptArgs.empty())
         value = Run(object, id, name, DISPATCH_PROPERTYPUT, std::move(scriptArgs), &status, false);
-    if (status != S_OK) m_engine.throwError(QStringLiteral("%1 failed with %2").arg(name, HexCode(status)));
-    return value;
+    if (status != S_OK) Fail(QStringLiteral("%1 failed with %2").arg(name, HexCode(status)));
+    return Answer(value, true);
 }
 
-void TScriptBridge::put(QObject* handle, const QString& name, const QJSValue& value)
+QJSValue TScriptBridge::put(QObject* handle, const QString& name, const QJSValue& value)
 {
     IDispatch* object = ObjectOf(handle);
     DISPID id;
-    if (!Lookup(object, name, id)) return;
+    if (!Lookup(object, name, id)) return Answer({}, false);
     std::vector<Variant> args{ToVariant(value)};
     DispParams params{{args.rbegin(), args.rend()}};
     uint32_t argErr = 0;
     // No result slot: the members that read when given one write without it.
     const HRESULT hr = object->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, &argErr);
-    if (hr != S_OK) m_engine.throwError(QStringLiteral("%1 = … failed with %2").arg(name, HexCode(hr)));
+    if (hr != S_OK) Fail(QStringLiteral("%1 = … failed with %2").arg(name, HexCode(hr)));
+    return Answer({}, true);
 }
 
 }  // namespace kartolo

@@ -8,6 +8,7 @@
 
 #include <QJSValue>
 #include <QObject>
+#include <QSet>
 
 #include "base/Automation.h"
 
@@ -21,6 +22,10 @@ class TScriptBridge final : public QObject {
 public:
     explicit TScriptBridge(QJSEngine& engine);
 
+    // Members no script may reach by this name, whatever their object (the
+    // ones that read or write files by a path).
+    void Refuse(const QString& name) { m_refused.insert(name); }
+
     // A JavaScript object standing for the dispatch object (null for none).
     QJSValue Wrap(IDispatch* object);
     Variant ToVariant(const QJSValue& value) const;
@@ -29,16 +34,21 @@ public:
     // Called from the wrappers' JavaScript.
     Q_INVOKABLE QJSValue get(QObject* handle, const QString& name);
     Q_INVOKABLE QJSValue call(QObject* handle, const QString& name, const QJSValue& args);
-    Q_INVOKABLE void put(QObject* handle, const QString& name, const QJSValue& value);
+    Q_INVOKABLE QJSValue put(QObject* handle, const QString& name, const QJSValue& value);
 
 private:
-    // The member's id, or throws a script error.
+    // Errors are handed back to the wrappers, which throw them in the script.
+    void Fail(const QString& message);
+    QJSValue Answer(const QJSValue& value, bool isValue);
+    // The member's id, or an error.
     bool Lookup(IDispatch* object, const QString& name, DISPID& id);
     QJSValue Run(IDispatch* object, DISPID id, const QString& name, uint16_t flags, std::vector<Variant> scriptArgs,
                  HRESULT* status = nullptr, bool throwOnError = true);
 
     QJSEngine& m_engine;
     QJSValue m_wrap;
+    QSet<QString> m_refused;
+    QString m_error;
 };
 
 }  // namespace kartolo

@@ -16,6 +16,9 @@ TScriptHost::TScriptHost() : m_engine(std::make_unique<QJSEngine>())
 {
     // Only the language itself: no console, translation or garbage-collection helpers of Qt's.
     m_bridge = std::make_unique<TScriptBridge>(*m_engine);
+    // A map's scripts came with a file, perhaps downloaded: they reach the
+    // map's objects, never a file by its path.
+    for (const char* name : {"Open", "LoadFromFile", "SaveToFile"}) m_bridge->Refuse(QString::fromLatin1(name));
 }
 
 TScriptHost::~TScriptHost()

@@ -95,6 +95,13 @@ TEST(ScriptHost, TheEngineOffersNothingBeyondTheLanguage)
     TScriptHost host;
     for (const char* name : {"Qt", "console", "require", "XMLHttpRequest", "print", "gc"})
         EXPECT_EQ(host.Evaluate(std::string("typeof ") + name).Text, "undefined") << name;
+    // Members that open files by a path are refused.
+    Ref<TMapDocument> map = MakeFullDocument();
+    host.SetGlobal("Map", map.Get());
+    TScriptResult open = host.Evaluate("Map.Open('/etc/passwd')");
+    EXPECT_FALSE(open.Ok);
+    EXPECT_NE(open.Text.find("Open is not available to map scripts"), std::string::npos) << open.Text;
+    EXPECT_EQ(host.Evaluate("Map.Pages.Count").Ok, true) << "the rest of the map stays reachable";
 }
 
 TEST(ScriptCommand, RunsAMapFunctionHeadless)
