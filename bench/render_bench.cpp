@@ -9,6 +9,11 @@
 // the indexes, the coordinate conversion and the Canvas port cost on top of
 // the drawing itself.  The grid is off: the measurement is of the map.
 //
+// BM_PanStep is one step of a drag at the full view through the map
+// control's paint path: the last picture moved and the uncovered strips (and
+// whatever crosses the edges) painted; RATIO pan/full compares it with a
+// whole paint.
+//
 // A map file named by KARTOLO_RENDER_BENCH_MAP replaces the generated city.
 
 #include <benchmark/benchmark.h>
@@ -17,12 +22,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <variant>
 
 #include "BenchSupport.h"
+#include "control/MapViewPaint.h"
 #include "base/Cp1251.h"
 #include "base/RecordingCanvas.h"
 #include "demo/DemoCity.h"
@@ -331,6 +338,49 @@ void BM_DrawView1pctIndexed(benchmark::State& state)
         DrawPage(*b.Page, target, view.Origin.X, view.Origin.Y, kWidth, kHeight, &TRenderCache::Shared());
 }
 
+// Drag steps of a few pixels to and fro at the full view, each shown as the
+// control shows it (the overlay, grid and compass composed on a copy).
+void PanSteps(benchmark::State& state, const TView& full)
+{
+    TBench& b = Bench();
+    b.Show(full);
+    TMapViewPaint paint([] {});
+    paint.SetSlice(std::chrono::microseconds(0), 0);
+    auto update = [&] {
+        const TPoint o = b.Page->GetViewCoord();
+        const TMapViewPaint::TView view{b.Document.Get(), b.Page, PageContentView(*b.Page, o.X, o.Y, kWidth, kHeight),
+                                        1.0};
+        paint.Update(*b.Page, view, [&](Canvas& picture) { PaintDecorations(*b.Page, picture, kWidth, kHeight); });
+    };
+    update();
+    paint.NoteDragStart();
+    // Map units of a whole number of pixels: the drag moves by whole pixels.
+    int32_t unit = 1;
+    while (int64_t(unit) * full.Scale % 100 != 0) ++unit;
+    const TPoint steps[] = {{6, 2}, {-4, 3}, {-5, -4}, {3, -1}};
+    size_t step = 0;
+    for (auto _ : state) {
+        const TPoint s = steps[step++ % 4];
+        const TPoint o = b.Page->GetViewCoord();
+        b.Page->SetViewCoord(o.X - s.X * unit, o.Y - s.Y * unit);
+        paint.NotePan();
+        update();
+    }
+    const TMapViewPaint::TCounts& counts = paint.Counts();
+    state.counters["scrolled"] = double(counts.Scrolled) / double(std::max<uint64_t>(1, counts.Scrolled + counts.Whole - 1));
+    b.Show(full);
+}
+
+void BM_PanStep(benchmark::State& state) { PanSteps(state, Bench().FullView()); }
+// At the 1 % view with the scale box's nearest step (25 %), where a drag
+// moves whole pixels.
+void BM_PanStep1pct(benchmark::State& state)
+{
+    TView view = Bench().ViewOf(0.01);
+    view.Scale = 25;
+    PanSteps(state, view);
+}
+
 void Bare(benchmark::State& state, const std::vector<TBareOp>& ops)
 {
     QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
@@ -351,6 +401,8 @@ void BM_BareView1pct(benchmark::State& state) { Bare(state, View1pctOps()); }
 
 BENCHMARK(BM_PaintFull)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareFull)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PanStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PanStep1pct)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PaintView1pct)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BareView1pct)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PaintView001pct)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -377,6 +429,8 @@ int main(int argc, char** argv)
     std::printf("views: full at scale %d, 1%% at %d, 0.01%% at %d; %zu primitives in the full view\n",
                 b.FullView().Scale, b.ViewOf(0.01).Scale, b.ViewOf(0.0001).Scale, FullOps().size());
     bench::PrintRatio("full/bare", full / bare);
+    if (const double pan = times["BM_PanStep"]; pan > 0) bench::PrintRatio("pan/full", pan / full);
+    if (const double pan1 = times["BM_PanStep1pct"]; pan1 > 0 && view1 > 0) bench::PrintRatio("pan1pct/view1pct", pan1 / view1);
     bench::PrintRatio("view1pct/full", view1 / full);
     bench::PrintRatio("view001pct/full", view001 / full);
     const double indexed = times["BM_DrawView1pctIndexed"], unindexed = times["BM_DrawView1pctUnindexed"];

@@ -4,13 +4,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "base/MessagePort.h"
 #include "control/BackgroundDownload.h"
 #include "control/MapCache.h"
+#include "control/MapViewPaint.h"
 #include "editors/MapFind.h"
 #include "editors/MapLayerInspector.h"
 #include "editors/MapLayersEdit.h"
@@ -27,6 +30,13 @@ namespace kartolo {
 
 TZelCityMap::TZelCityMap(QWidget* parent) : QWidget(parent)
 {
+    // The next slice of a long paint waits for the events that came meanwhile.
+    m_viewPaint = std::make_unique<TMapViewPaint>([this] {
+        QTimer::singleShot(0, this, [this] {
+            m_ownPaint = true;
+            update();
+        });
+    });
     m_layersEdit = std::make_unique<TMapLayersEdit>();
     ConnectLayersEdit(*m_layersEdit);
     m_stateSelector = std::make_unique<TMapStateSelector>([this] { _repaint(); });
@@ -55,6 +65,7 @@ void TZelCityMap::NewDocument()
 {
     const bool findWasOurs = m_document && FindPageIsOurs();
     CurrentLayersEdit()->ShowPage(nullptr);
+    m_viewPaint->Cancel();
     m_document = MakeRef<TMapDocument>();
     m_document->Pages()->SetLayerListObserver(CurrentLayersEdit());
     m_document->Pages()->Add();
@@ -241,6 +252,7 @@ bool TZelCityMap::Download(const std::string& url, const std::string& cacheFile,
 void TZelCityMap::OpenFile()
 {
     const bool findWasOurs = FindPageIsOurs();
+    m_viewPaint->Cancel();
     m_document->Open(m_fileName);
     HandViewToPages();
     CentrePagesOnContent();
@@ -276,18 +288,23 @@ std::unique_ptr<Canvas> TZelCityMap::CreatePicture(int32_t w, int32_t h)
     return std::make_unique<QtCanvas>(w, h, devicePixelRatioF());
 }
 
-void TZelCityMap::PresentPicture(const Canvas& picture, int32_t left, int32_t top)
+void TZelCityMap::PresentPicture(const Canvas&, int32_t, int32_t)
 {
-    // Shared, not copied: nothing draws on the picture once it is presented.
-    if (auto* qt = dynamic_cast<const QtCanvas*>(&picture)) m_frame = qt->Image();
-    m_frameAt = QPoint(left, top);
-    // A page made current outside a paint is painted at once; show it.
-    if (!m_inPaint) update();
+    // The control composes its own frames; a picture painted for it from
+    // outside only says that the page wants painting.
+    m_viewPaint->Invalidate();
+    update();
 }
 
 void TZelCityMap::PaintNow()
 {
-    if (TMapPage* page = CurrentPage()) PaintPage(page);
+    m_viewPaint->Invalidate();
+    repaint();
+}
+
+void TZelCityMap::SetPaintSlice(std::chrono::microseconds budget, uint64_t objects)
+{
+    m_viewPaint->SetSlice(budget, objects);
 }
 
 void TZelCityMap::paintEvent(QPaintEvent*)
@@ -296,10 +313,16 @@ void TZelCityMap::paintEvent(QPaintEvent*)
     TMapPage* page = CurrentPage();
     if (page) {
         HandViewToPages();
-        m_inPaint = true;
-        PaintPage(page);
-        m_inPaint = false;
-        painter.drawImage(m_frameAt, m_frame);
+        if (!std::exchange(m_ownPaint, false)) m_viewPaint->Invalidate();
+        const TPoint origin = page->GetViewCoord();
+        const TMapViewPaint::TView view{m_document.Get(), page,
+                                        PageContentView(*page, origin.X, origin.Y, width(), height()),
+                                        devicePixelRatioF()};
+        const int w = width(), h = height();
+        m_viewPaint->Update(*page, view, [page, w, h](Canvas& picture) { PaintDecorations(*page, picture, w, h); });
+        const QImage& frame = m_viewPaint->Frame();
+        if (frame.deviceIndependentSize().toSize() != size()) painter.fillRect(rect(), palette().window());
+        painter.drawImage(QPoint(0, 0), frame);
     } else {
         painter.fillRect(rect(), palette().window());
     }
@@ -356,6 +379,7 @@ void TZelCityMap::mouseReleaseEvent(QMouseEvent* event)
 
 void TZelCityMap::FormMouseDown(TMouseButton button, TShiftState shift, int px, int py)
 {
+    if (button == mbRight) m_viewPaint->NoteDragStart();
     m_anchor = QPoint(px, py);
     m_dragged = false;
     if (OnMapMouseDown && CurrentPage()) {
@@ -378,6 +402,8 @@ void TZelCityMap::FormMouseMove(TShiftState shift, int px, int py, bool rightHel
         // Moves smaller than a map unit keep the anchor, so they add up.
         if (dx != 0) m_anchor.setX(px);
         if (dy != 0) m_anchor.setY(py);
+        m_ownPaint = true;
+        m_viewPaint->NotePan();
         update();
         ShowNavigators();
         if (OnMapMove) OnMapMove(this, page);

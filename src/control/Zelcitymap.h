@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@ class TMapNavigate;
 class TMapObject;
 class TMapPage;
 class TMapStateSelector;
+class TMapViewPaint;
 
 // The visible part of a page in map units.
 struct TMapRect {
@@ -128,6 +130,12 @@ public:
     // The state selector's paint request.
     void _repaint() { update(); }
 
+    // The paint path: its frame, its counts and the length of a paint slice
+    // (a paint longer than that goes on at the next turn of the event loop).
+    const TMapViewPaint& ViewPaint() const { return *m_viewPaint; }
+    TMapViewPaint& ViewPaint() { return *m_viewPaint; }
+    void SetPaintSlice(std::chrono::microseconds budget, uint64_t objects);
+
     // The view window of the pages.
     TSize ClientSize() const override;
     std::unique_ptr<Canvas> CreatePicture(int32_t width, int32_t height) override;
@@ -177,10 +185,11 @@ private:
     QMetaObject::Connection m_externalGone;
     std::unique_ptr<TMapStateSelector> m_stateSelector;
     std::unique_ptr<TMapFind> m_findDialog;
-    // The picture of the last page paint, shown by paintEvent.
-    QImage m_frame;
-    QPoint m_frameAt;
-    bool m_inPaint = false;
+    // The picture of the view and how it is brought up to date; paint
+    // events this control asked for itself (a pan step, the next slice of a
+    // long paint) leave the content as it is, any other repaints it.
+    std::unique_ptr<TMapViewPaint> m_viewPaint;
+    bool m_ownPaint = false;
 };
 
 }  // namespace kartolo

@@ -75,7 +75,14 @@ const TMapObject* LibraryObject(const TMapObject& o, int32_t type)
 // system never makes one) fills solid.
 TBrush AreaBrush(const TMapObject& o, TPoint origin)
 {
-    if (o.Selected()) return TBrush::DiagCross(o.Color());
+    if (o.Selected()) {
+        // The hatch starts at the area's first point, as a pattern fill
+        // does, so it moves with the map: a picture moved by a pan shows
+        // what painting it again would.
+        TBrush hatch = TBrush::DiagCross(o.Color());
+        hatch.Origin = origin;
+        return hatch;
+    }
     if (o.MarkIndex() != -1) {
         const TMapObject* pattern = LibraryObject(o, ObjectBitmap);
         if (pattern && RasterOf(*pattern).IsValid())

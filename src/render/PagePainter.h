@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/Canvas.h"
+#include "render/PageContentJob.h"
 
 namespace kartolo {
 
@@ -17,6 +18,15 @@ class TRenderCache;
 // the same picture.
 void DrawPage(const TMapPage& page, Canvas& canvas, int32_t ox, int32_t oy, int32_t w, int32_t h,
               TRenderCache* cache);
+
+// The view of DrawPage: the page's scale as a float for the objects and as
+// an integer for the networks.
+TContentView PageContentView(const TMapPage& page, int32_t ox, int32_t oy, int32_t w, int32_t h);
+
+// What a page paint draws over the content, in this order: the document's
+// paint hook (the host's overlay), the grid, the compass; for the page's
+// view origin and scale on a picture of w × h pixels.
+void PaintDecorations(TMapPage& page, Canvas& picture, int32_t w, int32_t h);
 
 // The whole view of the page's window composed off screen: the content,
 // the document's paint hook, the grid, the compass; then one transfer to the

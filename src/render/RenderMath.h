@@ -48,11 +48,15 @@ inline int32_t TruncExtended(Extended value)
     return static_cast<int32_t>(value);
 }
 
-// Whether `fast` lies clearly inside an open interval between integers.
-inline bool ClearOfIntegers(double fast)
+// The truncation of `fast` into `out` when `fast` lies clearly inside an
+// open interval between integers; false when only the extended value can
+// tell.  (The conversion truncates by itself: no rounding call on the way.)
+inline bool TruncClear(double fast, int32_t& out)
 {
     if (!(std::fabs(fast) < FastLimit)) return false;
-    const double frac = std::fabs(fast - std::trunc(fast));
+    const int32_t t = static_cast<int32_t>(fast);
+    const double frac = std::fabs(fast - double(t));
+    out = t;
     return frac > Ambiguous && frac < 1 - Ambiguous;
 }
 
@@ -70,8 +74,8 @@ inline long double ScaledExact(double d, int64_t v)
 inline int32_t TruncScaled(double d, int64_t v, int64_t sub = 0)
 {
     using namespace render_math;
-    const double fast = d * double(v) * 0.01 - double(sub);
-    if (ClearOfIntegers(fast)) return int32_t(std::trunc(fast));
+    int32_t px = 0;
+    if (TruncClear(d * double(v) * 0.01 - double(sub), px)) return px;
     return TruncExtended(ScaledExact(d, v) - Extended(sub));
 }
 
@@ -85,8 +89,8 @@ inline int32_t MapToPx(double d, int32_t v, int32_t o) { return TruncScaled(d, i
 inline int32_t TruncShifted(int64_t a, double d, int64_t v)
 {
     using namespace render_math;
-    const double fast = double(a) + d * double(v) * 0.01;
-    if (ClearOfIntegers(fast)) return int32_t(std::trunc(fast));
+    int32_t px = 0;
+    if (TruncClear(double(a) + d * double(v) * 0.01, px)) return px;
     return TruncExtended(Extended(a) + ScaledExact(d, v));
 }
 

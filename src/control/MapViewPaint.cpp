@@ -1,0 +1,230 @@
+#include "control/MapViewPaint.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+#include <vector>
+
+#include "model/MapObjects.h"
+#include "model/MapPage.h"
+#include "networks/MapCommLevels.h"
+#include "networks/MapComms.h"
+#include "platform/qt/QtCanvas.h"
+#include "render/ReachIndex.h"
+#include "render/RenderCache.h"
+#include "render/ScrollPlan.h"
+
+namespace kartolo {
+
+struct TMapViewPaint::TJob {
+    TView View;
+    std::unique_ptr<QtCanvas> Surface;
+    std::unique_ptr<TPageContentJob> Content;
+    // A scroll: the last content moved by the pan, and the parts of the
+    // surface that replace what it cannot give.
+    bool Scroll = false;
+    // How long a whole paint took, slice by slice.
+    std::chrono::steady_clock::duration Time{};
+    QImage Moved;
+    std::vector<TBox> Parts;
+};
+
+TMapViewPaint::TMapViewPaint(std::function<void()> continueLater)
+    : m_continueLater(std::move(continueLater)), m_measureSurface(std::make_unique<QtCanvas>(1, 1)),
+      m_measure(std::make_unique<TReachMeasure>(*m_measureSurface))
+{
+}
+
+TMapViewPaint::~TMapViewPaint() = default;
+
+void TMapViewPaint::Invalidate()
+{
+    m_invalid = true;
+    m_reachKnown = false;
+}
+
+void TMapViewPaint::ForgetCaptions() { m_measure = std::make_unique<TReachMeasure>(*m_measureSurface); }
+
+void TMapViewPaint::NotePan() { m_pan = true; }
+
+void TMapViewPaint::NoteDragStart()
+{
+    m_reachKnown = false;
+    m_failedPlans = 0;
+}
+
+void TMapViewPaint::Cancel()
+{
+    if (m_job) ++m_counts.Cancelled;
+    m_job.reset();
+    m_content = QImage();
+    m_contentView = {};
+    m_invalid = true;
+    m_redo = false;
+    m_reachKnown = false;
+    ForgetCaptions();
+}
+
+void TMapViewPaint::SetPlanBudget(std::optional<std::chrono::microseconds> budget) { m_planBudget = budget; }
+
+size_t TMapViewPaint::ObjectCount(const TMapPage& page)
+{
+    size_t count = 0;
+    for (int l = 0; l < page.LayerCount(); ++l) count += size_t(page.Layer(l)->Count());
+    if (const TMapCommLevels* levels = page.CommLevels())
+        for (int l = 0; l < levels->Count(); ++l) count += size_t(levels->Layer(l)->Count());
+    return count;
+}
+
+void TMapViewPaint::SetSlice(std::chrono::microseconds budget, uint64_t objects)
+{
+    m_budget = budget;
+    m_objects = objects;
+}
+
+void TMapViewPaint::Start(const TMapPage& page, const TView& view)
+{
+    m_job = std::make_unique<TJob>();
+    m_job->View = view;
+    m_job->Surface = std::make_unique<QtCanvas>(view.Content.W, view.Content.H, view.Dpr);
+    m_job->Content =
+        std::make_unique<TPageContentJob>(page, *m_job->Surface, view.Content, &TRenderCache::Shared());
+    ++m_counts.Whole;
+}
+
+bool TMapViewPaint::StartScroll(const TMapPage& page, const TView& view)
+{
+    const TView& last = m_contentView;
+    if (!m_pan || m_invalid || m_content.isNull() || last.Document != view.Document || last.Page != view.Page ||
+        last.Dpr != view.Dpr)
+        return false;
+    // A drag whose steps keep needing more than strips (a large area cut by
+    // the edges) is painted whole without asking again until it ends.
+    if (m_failedPlans >= GiveUpAfter) return false;
+    if (!m_reachKnown || !m_reachIndex || m_reachIndex->Scale() != view.Content.D) {
+        // Indexing every object by its reach costs about what a few whole
+        // paints of a page that size do, at the start of the drag: a page
+        // past this size pans by whole paints (in slices) instead.
+        if (ObjectCount(page) > MostIndexedObjects) return false;
+        m_reachIndex = std::make_unique<TReachIndex>(page, view.Content.D, *m_measure);
+        m_reachKnown = true;
+    }
+    // Finding the strips may cost a quarter of a whole paint at most.
+    const auto budget = m_planBudget ? *m_planBudget
+                                     : std::max<std::chrono::steady_clock::duration>(std::chrono::milliseconds(2),
+                                                                                     m_wholeTime / 4);
+    const TScrollPlan plan = PlanScroll(page, last.Content, view.Content, *m_reachIndex, *m_measure,
+                                        std::chrono::steady_clock::now() + budget);
+    if (!plan.Scrolls) {
+        ++m_failedPlans;
+        return false;
+    }
+    m_failedPlans = 0;
+    m_job = std::make_unique<TJob>();
+    m_job->View = view;
+    m_job->Scroll = true;
+    m_job->Parts = plan.Parts;
+    m_job->Moved = QImage(m_content.size(), m_content.format());
+    m_job->Moved.setDevicePixelRatio(view.Dpr);
+    {
+        QPainter move(&m_job->Moved);
+        move.setCompositionMode(QPainter::CompositionMode_Source);
+        // What the move uncovers lies inside the parts; it is cleared only
+        // so that no pixel is left undefined.
+        move.fillRect(QRectF(0, 0, view.Content.W, view.Content.H), Qt::white);
+        move.drawImage(QPointF(plan.Dx, plan.Dy), m_content);
+    }
+    m_job->Surface = std::make_unique<QtCanvas>(view.Content.W, view.Content.H, view.Dpr);
+    m_job->Content = std::make_unique<TPageContentJob>(page, *m_job->Surface, view.Content, &TRenderCache::Shared(),
+                                                       plan.Parts, m_reachIndex->Reach());
+    m_job->Content->UseReachIndex(m_reachIndex.get());
+    ++m_counts.Scrolled;
+    return true;
+}
+
+void TMapViewPaint::Update(const TMapPage& page, const TView& view, const Compose& compose)
+{
+    if (m_job && !(m_job->View == view)) {
+        m_job.reset();
+        ++m_counts.Cancelled;
+    }
+    const bool contentFits = !m_content.isNull() && m_contentView == view;
+    if (m_invalid && contentFits) ComposeFrame(compose);  // the overlay may have moved: show it at once
+    if (m_job) {
+        if (m_invalid) {
+            m_redo = true;
+            m_invalid = false;
+        }
+    } else {
+        if (!m_invalid && contentFits) {
+            m_pan = false;
+            return;
+        }
+        if (!StartScroll(page, view)) Start(page, view);
+        m_invalid = false;
+        m_pan = false;
+    }
+    RunSlice(view, compose);
+}
+
+void TMapViewPaint::RunSlice(const TView& view, const Compose& compose)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const uint64_t before = m_job->Content->Visited();
+    auto yield = [&] {
+        if (m_objects && m_job->Content->Visited() - before >= m_objects) return true;
+        return m_budget.count() > 0 && std::chrono::steady_clock::now() - start >= m_budget;
+    };
+    ++m_counts.Slices;
+    const TPageContentJob::State state = m_job->Content->Run(yield);
+    if (!m_job->Scroll) m_job->Time += std::chrono::steady_clock::now() - start;
+    switch (state) {
+    case TPageContentJob::State::Running: m_continueLater(); return;
+    case TPageContentJob::State::Stale:
+        // The page lost a list it was drawing: start again from the model as it is.
+        m_job.reset();
+        ++m_counts.Stale;
+        m_invalid = true;
+        m_continueLater();
+        return;
+    case TPageContentJob::State::Done: break;
+    }
+    Finish(view, compose);
+    if (m_redo) {
+        m_redo = false;
+        m_invalid = true;
+        m_continueLater();
+    }
+}
+
+void TMapViewPaint::Finish(const TView& view, const Compose& compose)
+{
+    std::unique_ptr<TJob> job = std::move(m_job);
+    if (!job->Scroll) m_wholeTime = job->Time;
+    QImage drawn = job->Surface->Finish();
+    if (job->Scroll) {
+        QPainter paste(&job->Moved);
+        paste.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const TBox& part : job->Parts) {
+            const QRectF target(part.X, part.Y, part.Width, part.Height);
+            const QRectF source(part.X * view.Dpr, part.Y * view.Dpr, part.Width * view.Dpr, part.Height * view.Dpr);
+            paste.drawImage(target, drawn, source);
+        }
+        paste.end();
+        m_content = std::move(job->Moved);
+    } else {
+        m_content = std::move(drawn);
+    }
+    m_contentView = view;
+    ComposeFrame(compose);
+}
+
+void TMapViewPaint::ComposeFrame(const Compose& compose)
+{
+    QtCanvas picture(m_content.copy());
+    if (compose) compose(picture);
+    m_frame = picture.Finish();
+}
+
+}  // namespace kartolo
