@@ -27,6 +27,7 @@
 #include "viewer/ControlBar.h"
 #include "viewer/MainMenu.h"
 #include "viewer/ViewerMemory.h"
+#include "viewer/Umapprint.h"
 #include "viewer/core/CursorText.h"
 #include "viewer/core/ViewSteps.h"
 #include "viewer/core/StartupSwitches.h"
@@ -504,9 +505,16 @@ void TMap::N20Click()
         ZCMMap->ShowFindDialog(ZCMMap->CurrentPage(), -1, -1);
 }
 
-// Printing, the settings dialog and the route window hang off these items;
-// the menu keeps them disabled until they do.
-void TMap::N3Click() {}
+TMapPrint& TMap::MapPrint()
+{
+    if (!m_mapPrint) m_mapPrint = new TMapPrint(m_session, m_dialogs, this);
+    return *m_mapPrint;
+}
+
+void TMap::N3Click() { MapPrint().Open(m_session.Page(), 0, 0, 0, 0); }
+
+// The settings dialog and the route window hang off these items; the menu
+// keeps them disabled until they do.
 void TMap::N13Click() {}
 void TMap::N16Click() {}
 

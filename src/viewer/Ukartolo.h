@@ -28,6 +28,7 @@ class TControlBar;
 class TViewerMemory;
 class TMainMenu;
 class TMapPages;
+class TMapPrint;
 
 class TMap : public QMainWindow, public TViewerHost {
     Q_OBJECT
@@ -69,6 +70,8 @@ public:
     TZelCityMap* ZCMMap = nullptr;
     TControlBar* ControlBar1 = nullptr;
     TMainMenu* MainMenu1 = nullptr;
+    // Made when first asked for, then reused.
+    TMapPrint& MapPrint();
 
     // Handlers of the tool buttons, the scale box and the menu.
     void SpeedButton1Click();
@@ -146,6 +149,7 @@ private:
     QLabel* m_statusPanels[3] = {};
     bool m_shown = false;
     int m_wheelAngle = 0;
+    TMapPrint* m_mapPrint = nullptr;
 };
 
 }  // namespace kartolo
