@@ -103,6 +103,11 @@ TMapPrint::~TMapPrint() = default;
 
 void TMapPrint::BuildPanel(QWidget& panel)
 {
+    // The positions were laid out for an 11-pixel face of Arial's widths;
+    // a wider face would cut the captions off.
+    QFont small(QString::fromLatin1("Liberation Sans"));
+    small.setPixelSize(11);
+    panel.setFont(small);
     PrintersBox = new QComboBox(&panel);
     PrintersBox->setObjectName("PrintersBox");
     PrintersBox->setGeometry(8, 8, 169, 24);
@@ -112,6 +117,9 @@ void TMapPrint::BuildPanel(QWidget& panel)
     Memo1 = new QPlainTextEdit(&panel);
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setGeometry(8, 66, 169, 62);
 
     GroupBox1 = new QGroupBox(QString::fromUtf8("Количество листов"), &panel);
@@ -119,20 +127,20 @@ void TMapPrint::BuildPanel(QWidget& panel)
     GroupBox1->setGeometry(8, 132, 169, 140);
     RadioButton3 = new QRadioButton(QString::fromUtf8("Автоматически"), GroupBox1);
     RadioButton3->setObjectName("RadioButton3");
-    RadioButton3->setGeometry(8, 16, 150, 18);
+    RadioButton3->setGeometry(6, 16, 150, 18);
     RadioButton3->setChecked(true);
     RadioButton1 = new QRadioButton(QString::fromUtf8("Вручную"), GroupBox1);
     RadioButton1->setObjectName("RadioButton1");
-    RadioButton1->setGeometry(8, 34, 150, 18);
+    RadioButton1->setGeometry(6, 34, 150, 18);
     auto* horizontal = new QLabel(QString::fromUtf8("По горизонтали:"), GroupBox1);
-    horizontal->setGeometry(16, 54, 88, 18);
+    horizontal->setGeometry(10, 54, 92, 18);
     auto* vertical = new QLabel(QString::fromUtf8("По вертикали:"), GroupBox1);
-    vertical->setGeometry(16, 78, 88, 18);
+    vertical->setGeometry(10, 78, 92, 18);
     HorizontalCount = CountEdit(GroupBox1, "HorizontalCount", 104, 52, 57, 1);
     VerticalCount = CountEdit(GroupBox1, "VerticalCount", 104, 76, 57, 1);
     RadioButton2 = new QRadioButton(QString::fromUtf8("В масштабе 1:"), GroupBox1);
     RadioButton2->setObjectName("RadioButton2");
-    RadioButton2->setGeometry(8, 111, 92, 18);
+    RadioButton2->setGeometry(6, 111, 94, 18);
     ScaleEdit = CountEdit(GroupBox1, "ScaleEdit", 100, 110, 61, 1000);
 
     BitBtn1 = new QPushButton(QString::fromUtf8("Печать"), &panel);
