@@ -57,7 +57,7 @@ TMainMenu::TMainMenu(QMenuBar& bar, QWidget& window) : QObject(&window), m_style
 
     // Off until the window that serves them is there: an item that does
     // nothing when clicked looks broken.
-    for (QAction* item : {N17, N16, N18, N13}) item->setEnabled(false);
+    for (QAction* item : {N17, N16, N18}) item->setEnabled(false);
 }
 
 QMenu* TMainMenu::AddMenu(QMenuBar& bar, const char* name, const char* utf8Caption)

@@ -28,6 +28,7 @@
 #include "viewer/MainMenu.h"
 #include "viewer/ViewerMemory.h"
 #include "viewer/Umapprint.h"
+#include "viewer/Usetting.h"
 #include "viewer/core/CursorText.h"
 #include "viewer/core/ViewSteps.h"
 #include "viewer/core/StartupSwitches.h"
@@ -197,6 +198,8 @@ void TMap::showEvent(QShowEvent* event)
 
 void TMap::FormShow()
 {
+    // The proxy and tile settings have no use in this viewer yet.
+    Setting().SetPageVisible(TSetting::Google, false);
     if (!m_settingsProblem.empty())
         ShowMessage("Файл настроек не прочитан (" + m_settingsProblem +
                     "). Используются настройки по умолчанию, файл не будет перезаписан.");
@@ -513,9 +516,22 @@ TMapPrint& TMap::MapPrint()
 
 void TMap::N3Click() { MapPrint().Open(m_session.Page(), 0, 0, 0, 0); }
 
-// The settings dialog and the route window hang off these items; the menu
-// keeps them disabled until they do.
-void TMap::N13Click() {}
+TSetting& TMap::Setting()
+{
+    if (!m_setting) m_setting = new TSetting(m_session, this);
+    return *m_setting;
+}
+
+// Either button: the grid labels follow the record, which "Ok" may have changed.
+void TMap::N13Click()
+{
+    Setting().Edit();
+    ApplyGridCoordMode(Pages(), m_session.Settings().GridCoordMode());
+    ZCMMap->update();
+}
+
+// The route window hangs off these items; the menu keeps them disabled
+// until it does.
 void TMap::N16Click() {}
 
 // The item shows whether the route window is open.

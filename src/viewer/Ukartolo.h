@@ -29,6 +29,7 @@ class TViewerMemory;
 class TMainMenu;
 class TMapPages;
 class TMapPrint;
+class TSetting;
 
 class TMap : public QMainWindow, public TViewerHost {
     Q_OBJECT
@@ -72,6 +73,7 @@ public:
     TMainMenu* MainMenu1 = nullptr;
     // Made when first asked for, then reused.
     TMapPrint& MapPrint();
+    TSetting& Setting();
 
     // Handlers of the tool buttons, the scale box and the menu.
     void SpeedButton1Click();
@@ -150,6 +152,7 @@ private:
     bool m_shown = false;
     int m_wheelAngle = 0;
     TMapPrint* m_mapPrint = nullptr;
+    TSetting* m_setting = nullptr;
 };
 
 }  // namespace kartolo
