@@ -428,11 +428,15 @@ void TMapPrint::BitBtn1Click()
     if (!complete) m_sheetsPrinted = 0;
     if (complete) {
         const QByteArray& bytes = buffer.data();
-        if (!WriteFileAtomically(QFile::encodeName(fileName).toStdString(),
-                                 std::vector<uint8_t>(bytes.begin(), bytes.end())))
+        const FileWriteResult saved = WriteFileAtomically(QFile::encodeName(fileName).toStdString(),
+                                                          std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        if (!saved) {
+            m_sheetsPrinted = 0;
             m_dialogs.MsgBox(Native(QString::fromUtf8("Печать карты")),
-                             Native(QString::fromUtf8("Не удалось записать файл «%1».").arg(fileName)),
+                             Native(QString::fromUtf8("Файл «%1» не записан: %2")
+                                        .arg(fileName, QString::fromUtf8(saved.Error.c_str()))),
                              "ICONWARNING");
+        }
     }
     accept();
 }

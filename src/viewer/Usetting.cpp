@@ -409,8 +409,9 @@ void TSetting::SaveSymbolFile(const std::vector<uint8_t>& bytes)
 {
     const QString chosen = AskSymbolFile ? AskSymbolFile(true) : QString();
     if (chosen.isEmpty()) return;
-    if (!WriteFileAtomically(WithSymbolFileExtension(NativeName(chosen)), bytes))
-        Warn("Не удалось записать файл значков; прежний файл не изменён.");
+    const FileWriteResult saved = WriteFileAtomically(WithSymbolFileExtension(NativeName(chosen)), bytes);
+    if (!saved)
+        Warn((U("Файл значков не записан (прежний файл не изменён): ") + QString::fromUtf8(saved.Error.c_str())).toUtf8().constData());
 }
 
 void TSetting::BitBtn2Click()

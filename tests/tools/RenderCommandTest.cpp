@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QImage>
 #include <sstream>
 
@@ -87,6 +90,27 @@ TEST(RenderCommand, PaintsThePageIntoAPngOfTheGivenSize)
     EXPECT_EQ(Pixel(png, 15, 10), qRgb(255, 0, 0));
     EXPECT_EQ(Pixel(png, 24, 19), qRgb(255, 0, 0));
     EXPECT_EQ(Pixel(png, 25, 20), qRgb(127, 127, 127));
+}
+
+TEST(RenderCommand, ANameEndingInPdfGivesAOnePagePdfOfThePicture)
+{
+    const std::string map = SmallMap(), pdf = testing::TempDir() + "render.PDF";
+    const RenderRun run = RunRender(Request(map, pdf));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string stem = testing::TempDir() + "render-pdf";
+    std::remove((stem + ".png").c_str());
+    // At the page's 96 dots per inch the page is the picture's 40 x 30 pixels
+    // (the reader rounds a half point up).
+    ASSERT_EQ(std::system(("pdftoppm -r 96 -png -singlefile '" + pdf + "' '" + stem + "'").c_str()), 0);
+    const std::string png = stem + ".png";
+    const QSize size = QImage(QString::fromStdString(png)).size();
+    EXPECT_NEAR(size.width(), 40, 1);
+    EXPECT_NEAR(size.height(), 30, 1);
+    const QRgb inside = Pixel(png, 15, 15), outside = Pixel(png, 2, 2);
+    EXPECT_GT(qRed(inside), 200);
+    EXPECT_LT(qGreen(inside), 60);
+    EXPECT_NEAR(qRed(outside), 127, 12);
+    EXPECT_NEAR(qBlue(outside), 127, 12);
 }
 
 TEST(RenderCommand, BadRequestsFailWithAMessage)

@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <algorithm>
 
 #include "base/Cp1251.h"
@@ -286,7 +288,7 @@ TEST_F(SettingTest, NetworkSymbolsAreReplacedOnlyAfterTheQuestionAndOnlyWithEnou
     dialog->BitBtn1Click();
     EXPECT_EQ(doc.CommMarks()->Item(0)->FiguresCount(), 1);
 
-    const std::string folder = KARTOLO_BIN_DIR;
+    const std::string folder = test::TestDialogLibraryFolder();
     dialog->Dialogs().SetLibraryFolder(folder);
     test::LibraryDialogDriver driver(folder, [](QDialog& d) {
         if (auto* ok = d.findChild<QPushButton*>("Button1")) ok->click();
@@ -322,14 +324,16 @@ TEST_F(SettingTest, SymbolSavesReplaceTheFileWholeOrLeaveTheOldOne)
     dialog->BitBtn3Click();
     EXPECT_EQ(*ReadWholeFile(chosen.toStdString()), MapSymbolFileBytes(doc));
 
-    // A target the rename cannot replace: what was there stays, no
-    // temporary file is left.
-    const QString blocked = dir.filePath("blocked.mrk");
-    ASSERT_TRUE(QDir(dir.path()).mkpath("blocked.mrk/inside"));
-    chosen = blocked;
-    dialog->BitBtn2Click();
-    EXPECT_TRUE(QFileInfo(blocked + "/inside").isDir());
-    EXPECT_EQ(QDir(dir.path()).entryList({"blocked.mrk.tmp*"}, QDir::Files | QDir::Hidden).size(), 0);
+    // A full disk: the old file stays as it was and nothing is left beside it.
+    const std::vector<uint8_t> old = {'o', 'l', 'd'};
+    ASSERT_TRUE(WriteFileAtomically(dir.filePath("old.mrk").toStdString(), old));
+    chosen = dir.filePath("old.mrk");
+    {
+        ScopedWriteFault full(ENOSPC);
+        dialog->BitBtn2Click();
+    }
+    EXPECT_EQ(*ReadWholeFile(chosen.toStdString()), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// zcmtool render: a page painted exactly as the map view paints it, saved as PNG.
+// zcmtool render: a page painted exactly as the map view paints it, saved as
+// PNG, or as a one-page PDF when the output's name ends in ".pdf".
 
 #include <QGuiApplication>
 #include <QImage>
@@ -124,7 +125,7 @@ int Render(const RenderRequest& request, std::ostream& out, std::ostream& err)
     map.document->SetView(nullptr, 0, 0, 0, 0);
 
     const QImage picture = target.Finish();
-    if (FileWriteResult written = SaveImageFile(picture, request.output, "PNG"); !written)
+    if (FileWriteResult written = SavePictureFile(picture, request.output); !written)
         return Fail(err, written.Error);
     const TPoint origin = page->GetViewCoord();
     out << request.output << ": page " << request.page << ", " << width << 'x' << height << " at scale "

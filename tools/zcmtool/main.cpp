@@ -91,7 +91,7 @@ int main(int argc, char** argv)
 
 #ifdef ZCMTOOL_RENDER
     RenderRequest render;
-    auto* renderCommand = app.add_subcommand("render", "paint a page as the map view does, into a PNG file");
+    auto* renderCommand = app.add_subcommand("render", "paint a page as the map view does, into a PNG or PDF file");
     renderCommand->add_option("MAP", render.mapPath, "the .zcm file")->required();
     renderCommand->add_option("--page", render.page, "page index, from 0")->capture_default_str();
     renderCommand->add_option("--scale", render.scale, "scale in percent (default: the page's)");
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
         ->check(CLI::IsMember({"metre", "degree", "none"}));
     renderCommand->add_flag("--compass", render.compass, "draw the compass rose");
     renderCommand->add_flag("--build-model", render.buildModel, "switch the network activity model on first");
-    renderCommand->add_option("-o,--output", render.output, "the PNG file to write")->required();
+    renderCommand->add_option("-o,--output", render.output, "the PNG file to write (PDF when it ends in .pdf)")->required();
 #endif
 
 #ifdef ZCMTOOL_FORM
