@@ -19,6 +19,7 @@ TMainMenu::TMainMenu(QMenuBar& bar, QWidget& window) : QObject(&window), m_style
     RecentMenu = N1->addMenu(QString::fromUtf8("Последние карты"));
     RecentMenu->setObjectName("RecentMenu");
     N3 = AddItem(*N1, "N3", "Печать карты");
+    NExport = AddItem(*N1, "NExport", "Экспорт изображения...");
     AddSeparator(*N1, "N21");
     N20 = AddItem(*N1, "N20", "Поиск объекта", "Ctrl+F");
     AddSeparator(*N1, "N4");

@@ -28,6 +28,7 @@ public:
     QMenu* N1 = nullptr;  // Файл
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
+    QAction* NExport = nullptr;  // the view or the page as a picture file
     QAction* N20 = nullptr;
     QAction* N5 = nullptr;
     QMenu* N15 = nullptr;  // Маршруты

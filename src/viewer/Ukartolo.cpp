@@ -27,6 +27,7 @@
 #include "viewer/ControlBar.h"
 #include "viewer/MainMenu.h"
 #include "viewer/ViewerMemory.h"
+#include "viewer/ExportImage.h"
 #include "viewer/Umapprint.h"
 #include "viewer/Usetting.h"
 #include "viewer/core/CursorText.h"
@@ -147,6 +148,7 @@ void TMap::ConnectControls()
     TMainMenu& menu = *MainMenu1;
     connect(menu.N2, &QAction::triggered, this, &TMap::SpeedButton1Click);
     connect(menu.N3, &QAction::triggered, this, &TMap::N3Click);
+    connect(menu.NExport, &QAction::triggered, this, &TMap::NExportClick);
     connect(menu.N20, &QAction::triggered, this, &TMap::N20Click);
     connect(menu.N5, &QAction::triggered, this, &TMap::N5Click);
     connect(menu.N17, &QAction::triggered, this, &TMap::N17Click);
@@ -515,6 +517,15 @@ TMapPrint& TMap::MapPrint()
 }
 
 void TMap::N3Click() { MapPrint().Open(m_session.Page(), 0, 0, 0, 0); }
+
+TExportImage& TMap::ExportImage()
+{
+    if (!m_exportImage)
+        m_exportImage = new TExportImage(m_session, m_dialogs, [this] { return ZCMMap->grab().toImage(); }, this);
+    return *m_exportImage;
+}
+
+void TMap::NExportClick() { ExportImage().exec(); }
 
 TSetting& TMap::Setting()
 {

@@ -30,6 +30,7 @@ class TMainMenu;
 class TMapPages;
 class TMapPrint;
 class TSetting;
+class TExportImage;
 
 class TMap : public QMainWindow, public TViewerHost {
     Q_OBJECT
@@ -74,6 +75,7 @@ public:
     // Made when first asked for, then reused.
     TMapPrint& MapPrint();
     TSetting& Setting();
+    TExportImage& ExportImage();
 
     // Handlers of the tool buttons, the scale box and the menu.
     void SpeedButton1Click();
@@ -84,6 +86,7 @@ public:
     void SpeedButton15Click();
     void SpeedButton8Click();
     void N3Click();
+    void NExportClick();
     void N5Click();
     void N7Click();
     void N10Click();
@@ -153,6 +156,7 @@ private:
     int m_wheelAngle = 0;
     TMapPrint* m_mapPrint = nullptr;
     TSetting* m_setting = nullptr;
+    TExportImage* m_exportImage = nullptr;
 };
 
 }  // namespace kartolo

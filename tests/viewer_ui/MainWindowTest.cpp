@@ -350,14 +350,14 @@ TEST_F(MainWindowTest, TheMenusHoldTheirItemsWithCaptionsAndShortcuts)
         {m.N2, "Открыть карту", "Ctrl+O"}, {m.N3, "Печать карты", ""},      {m.N20, "Поиск объекта", "Ctrl+F"},
         {m.N5, "Выход", "F10"},            {m.N17, "Таблица маршрутов", ""}, {m.N16, "Проложить маршрут", ""},
         {m.N18, "Закрыть маршрут", ""},    {m.N10, "Координатная сетка", ""}, {m.N11, "Компас", ""},
-        {m.N7, "Слои", "F9"},              {m.N14, "О программе", ""},
+        {m.N7, "Слои", "F9"},              {m.N14, "О программе", ""},   {m.NExport, "Экспорт изображения...", ""},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(row.item->text(), QString::fromUtf8(row.caption));
         EXPECT_EQ(row.item->shortcut().toString(), row.shortcut) << row.caption;
     }
-    // With its two separators and the recent maps.
-    EXPECT_EQ(m.N1->actions().size(), 7);
+    // With its two separators, the recent maps and the picture export.
+    EXPECT_EQ(m.N1->actions().size(), 8);
     EXPECT_EQ(m.RecentMenu->title(), QString::fromUtf8("Последние карты"));
     EXPECT_TRUE(m.N10->isChecked() && m.N11->isChecked());
     // The route table item reflects the route window, which is not open.
