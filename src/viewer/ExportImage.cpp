@@ -86,13 +86,15 @@ TExportImage::TExportImage(TViewerSession& session, TZelDialogs& dialogs, std::f
     ShowSize();
 }
 
-std::optional<QSize> TExportImage::PagePictureSize() const
+std::optional<QSize> TExportImage::PagePictureSize() const { return PagePictureSize(ScaleEdit->value()); }
+
+std::optional<QSize> TExportImage::PagePictureSize(int percent) const
 {
     const TMapPage* page = m_session.Page();
-    if (!page) return std::nullopt;
+    if (!page || percent <= 0) return std::nullopt;
     const TBox box = page->GetSize();
     if (box.Width <= 0 || box.Height <= 0) return std::nullopt;
-    const double scale = ScaleEdit->value() / 100.0;
+    const double scale = percent / 100.0;
     const int64_t w = int64_t(std::ceil(box.Width * scale)), h = int64_t(std::ceil(box.Height * scale));
     return QSize(int(std::min<int64_t>(w, INT32_MAX)), int(std::min<int64_t>(h, INT32_MAX)));
 }
@@ -117,7 +119,7 @@ void TExportImage::Warn(const QString& text)
 QImage TExportImage::RenderPage(int scale)
 {
     const TMapPage* page = m_session.Page();
-    const std::optional<QSize> size = PagePictureSize();
+    const std::optional<QSize> size = PagePictureSize(scale);
     if (!page || !size) return {};
     const int w = size->width(), h = size->height();
     if (w > MaxSide || h > MaxSide || int64_t(w) * h > MaxPixels) {

@@ -48,6 +48,7 @@ public:
     // The page picture's size at the chosen scale, or none without a page
     // or content.
     std::optional<QSize> PagePictureSize() const;
+    std::optional<QSize> PagePictureSize(int percent) const;
     // Asks for the file and writes it; true when a file was written.
     bool SaveClick();
     // The whole content of the current page at `scale` percent; a null

@@ -83,6 +83,8 @@ TEST_F(ExportImageTest, ThePageIsDrawnWholeAtTheChosenScaleInStrips)
     for (int y : {205, 255, 256, 295}) EXPECT_EQ(png.pixel(999, y), qRgb(0, 0, 255)) << y;
     EXPECT_EQ(png.pixel(650, 100), qRgb(255, 0, 0));
     EXPECT_EQ(png.pixel(590, 100), qRgb(255, 255, 255));
+    // The scale asked for decides the size, whatever the field shows.
+    EXPECT_EQ(exporter->RenderPage(10).size(), QSize(200, 100));
 }
 
 TEST_F(ExportImageTest, APictureTooLargeIsRefusedAndNothingIsWritten)
