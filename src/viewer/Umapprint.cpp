@@ -32,9 +32,10 @@ namespace kartolo {
 namespace {
 
 constexpr int PanelWidth = 185;
-// The "PDF" printer's pages: fine enough for map lines, small enough that
-// a sheet's picture stays a few tens of megabytes.
-constexpr int PdfResolution = 300;
+// Sheets are drawn at most this fine (the "PDF" printer's pages too): fine
+// enough for map lines, small enough that an A4 sheet's picture stays near
+// 35 MB rather than the half gigabyte a 1200 dpi queue would ask for.
+constexpr int PrintResolution = 300;
 
 // The preview: its paint and presses belong to the dialog.
 class TPrintPreview final : public QWidget {
@@ -210,11 +211,12 @@ QPrinter* TMapPrint::SelectPrinter()
     if (name == QString::fromLatin1(PdfPrinterName)) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_printer->setOutputFormat(QPrinter::PdfFormat);
-        m_printer->setResolution(PdfResolution);
+        m_printer->setResolution(PrintResolution);
         m_printer->setPageSize(QPageSize(QPageSize::A4));
         m_printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     } else {
         m_printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+        if (m_printer->resolution() > PrintResolution) m_printer->setResolution(PrintResolution);
     }
     return m_printer.get();
 }
@@ -380,10 +382,14 @@ bool TMapPrint::PrintSheets(QPagedPaintDevice& device, bool oneDocument)
             RenderRegion(*m_page, canvas, source.X, source.Y, source.RegionWidth, page.Width, page.Height, 0, 0,
                          &TRenderCache::Shared());
         }
-        if (!oneDocument) painter.end();
+        // A queue that refuses the job says so when the job is handed over.
+        if (!oneDocument && !painter.end()) {
+            SayPrintFailed(total);
+            return false;
+        }
         m_sheetsPrinted = ++done;
     }
-    if (painter.isActive()) painter.end();
+    if (painter.isActive() && !painter.end()) return false;
     progress.setValue(1000);
     return true;
 }
