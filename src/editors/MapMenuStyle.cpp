@@ -18,8 +18,11 @@ QString WithoutAmpersands(QString text)
     return text;
 }
 
-void DrawCheckMark(QPainter& painter, const QRect& r, bool radio)
+// The mark's shape is given for the top of a 16-pixel cell; items are 20
+// pixels taller than that, so the cell is centred on the item like its text.
+void DrawCheckMark(QPainter& painter, const QRect& item, bool radio)
 {
+    const QRect r = item.adjusted(0, (item.height() - 16) / 2, 0, 0);
     painter.setPen(QPen(Qt::black, 2));
     painter.setBrush(radio ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
     if (radio) {
@@ -72,8 +75,11 @@ void TMapMenuStyle::DrawMenuItem(const QStyleOptionMenuItem& item, QPainter& pai
         painter.drawRect(r.adjusted(0, 0, -1, -1));
     } else {
         painter.fillRect(r, Qt::white);
-        painter.fillRect(QRect(r.left(), r.top(), StripWidth, r.height()), BgrColor(StripColor));
     }
+    // The strip stays on the selected item too, inside its frame.
+    const int frame = selected ? 1 : 0;
+    painter.fillRect(QRect(r.left() + frame, r.top() + frame, StripWidth - frame, r.height() - 2 * frame),
+                     BgrColor(StripColor));
     if (item.menuItemType == QStyleOptionMenuItem::Separator) {
         painter.setPen(Qt::black);
         painter.drawLine(r.left() + CaptionLeft, r.top() + 1, r.right() + 1 - 5, r.top() + 1);

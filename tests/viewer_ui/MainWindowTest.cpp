@@ -378,13 +378,22 @@ TEST_F(MainWindowTest, TheMenusAreOwnerDrawnWithTallerItemsAndTheBlueStrip)
     // 0xFFE0E0 in 0x00BBGGRR is a light blue; the caption area is white.
     EXPECT_EQ(picture.pixelColor(layers.left() + 2, layers.center().y()), QColor(0xE0, 0xE0, 0xFF));
     EXPECT_EQ(picture.pixelColor(layers.right() - 2, layers.top() + 2), QColor(Qt::white));
-    // The checked grid item carries the tick through (left + 6, top + 13).
+    // The checked grid item carries the tick through (left + 6, top + 13) of
+    // a 16-pixel cell centred on the item, level with its caption.
     const QRect grid = view.actionGeometry(w.MainMenu1->N10);
+    const int cellTop = grid.top() + (grid.height() - 16) / 2;
     bool black = false;
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)
-            black |= picture.pixelColor(grid.left() + 6 + dx, grid.top() + 13 + dy) == QColor(Qt::black);
+            black |= picture.pixelColor(grid.left() + 6 + dx, cellTop + 13 + dy) == QColor(Qt::black);
     EXPECT_TRUE(black);
+    EXPECT_NE(picture.pixelColor(grid.left() + 6, grid.top() + 3), QColor(Qt::black));  // not up at the top
+
+    // The selected item keeps its strip inside the selection frame.
+    view.setActiveAction(w.MainMenu1->N7);
+    const QImage selected = view.grab().toImage();
+    EXPECT_EQ(selected.pixelColor(layers.left() + 5, layers.center().y()), QColor(0xE0, 0xE0, 0xFF));
+    EXPECT_EQ(selected.pixelColor(layers.right() - 4, layers.center().y()), QColor(0x70, 0x70, 0xFF));
 }
 
 TEST_F(MainWindowTest, LayersAndFindItemsOpenTheControlsEditors)
