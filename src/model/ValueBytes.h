@@ -99,8 +99,11 @@ private:
         m_size = 0;
     }
 
+    // The place first and pointer-aligned: a heap block's address kept in it
+    // is then a word a leak checker can see, so a document kept alive to the
+    // end of a program is not taken for a leak.
+    alignas(char*) char m_place[InlineBytes] = {};
     uint32_t m_size = 0;
-    char m_place[InlineBytes] = {};
 };
 
 }  // namespace kartolo
