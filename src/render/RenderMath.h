@@ -123,15 +123,17 @@ inline int32_t RoundUnscaled(int64_t v, double d)
     return render_math::TruncExtended(std::round(Extended(v) * 100 / Extended(d)));
 }
 
-// The view extent in map units: trunc(pixels × 100 ÷ d).
+// The view extent in map units: trunc(pixels × 100 ÷ d).  No 0.01 is
+// involved: the division is correctly rounded in double, exact whenever the
+// quotient is whole, so double gives the same truncation (and the culling,
+// which asks this for every object, stays off the x87 unit).
 // A zero scale gives an unbounded extent (and objects then fail the size
 // test); the result is clamped to ±2^62, far beyond any map, so that adding
 // an origin to it cannot overflow.
 inline int64_t ViewUnits(int32_t pixels, double d)
 {
-    using namespace render_math;
-    constexpr Extended Limit = 4611686018427387904.0L;  // 2^62
-    const Extended units = std::trunc(Extended(pixels) * 100 / Extended(d));
+    constexpr double Limit = 4611686018427387904.0;  // 2^62
+    const double units = std::trunc(double(pixels) * 100.0 / d);
     if (std::isnan(units)) return 0;
     return int64_t(std::clamp(units, -Limit, Limit));
 }
