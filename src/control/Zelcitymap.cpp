@@ -323,6 +323,7 @@ void TZelCityMap::paintEvent(QPaintEvent*)
         const QImage& frame = m_viewPaint->Frame();
         if (frame.deviceIndependentSize().toSize() != size()) painter.fillRect(rect(), palette().window());
         painter.drawImage(QPoint(0, 0), frame);
+        PaintFoundMark(painter, *page);
     } else {
         painter.fillRect(rect(), palette().window());
     }
@@ -499,7 +500,59 @@ void TZelCityMap::OnFindFocused(int32_t x, int32_t y)
     page->SetViewCoord(x - (width() / 2) * 100 / page->Scale(), y - (height() / 2) * 100 / page->Scale());
     // The view moved as by a pan: whoever follows the origin hears of it.
     if (OnMapMove) OnMapMove(this, page);
+    MarkFound({x, y});
     update();
+}
+
+// Drawn over the picture on the window's thread, never into the model: the
+// object's own selected flag stays as the user left it.
+void TZelCityMap::MarkFound(TPoint at)
+{
+    m_foundMark = at;
+    if (!m_foundMarkTimer) {
+        m_foundMarkTimer = new QTimer(this);
+        m_foundMarkTimer->setSingleShot(true);
+        connect(m_foundMarkTimer, &QTimer::timeout, this, [this] {
+            m_foundMark.reset();
+            update();
+        });
+    }
+    m_foundMarkTimer->start(FoundMarkMilliseconds);
+    if (TMapPage* page = CurrentPage()) {
+        const TPoint origin = page->GetViewCoord();
+        const int64_t scale = page->Scale();
+        MoveFindWindowOffPoint(QPoint(int((int64_t(at.X) - origin.X) * scale / 100),
+                                      int((int64_t(at.Y) - origin.Y) * scale / 100)));
+    }
+}
+
+void TZelCityMap::PaintFoundMark(QPainter& painter, const TMapPage& page) const
+{
+    if (!m_foundMark) return;
+    const TPoint origin = page.GetViewCoord();
+    const int64_t scale = page.Scale();
+    const QPointF at((int64_t(m_foundMark->X) - origin.X) * scale / 100.0,
+                     (int64_t(m_foundMark->Y) - origin.Y) * scale / 100.0);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xFF, 0x20, 0x20), 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(at, 14, 14);
+    painter.drawEllipse(at, 4, 4);
+    painter.restore();
+}
+
+void TZelCityMap::MoveFindWindowOffPoint(QPoint local)
+{
+    TMapFind* find = m_findDialog.get();
+    if (!find || !find->isVisible()) return;
+    const QPoint global = mapToGlobal(local);
+    const QRect frame = find->frameGeometry().adjusted(-20, -20, 20, 20);
+    if (!frame.contains(global)) return;
+    // To the side of the map the point is not on.
+    const QRect map(mapToGlobal(QPoint(0, 0)), size());
+    const int left = local.x() < width() / 2 ? map.right() - find->frameGeometry().width() : map.left();
+    find->move(left, find->y());
 }
 
 }  // namespace kartolo

@@ -6,6 +6,10 @@
 #include <QImage>
 #include <QWidget>
 
+class QTimer;
+
+#include <optional>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -126,6 +130,10 @@ public:
     // Map coordinates of a pixel of the control on the current page.
     TPoint MapPointAt(int px, int py) const;
     int LoadingProgress() const { return m_progress; }
+    // The map point a find result was centred on, while it is marked (for
+    // a moment after the centring), else none.
+    std::optional<TPoint> FoundMark() const { return m_foundMark; }
+    static constexpr int FoundMarkMilliseconds = 1500;
 
     // The state selector's paint request.
     void _repaint() { update(); }
@@ -164,6 +172,10 @@ private:
     void CentrePagesOnContent();
     void RaiseMapPaint(TMapPage& page, Canvas& canvas);
     void PaintLoadingBox(QPainter& painter);
+    void PaintFoundMark(QPainter& painter, const TMapPage& page) const;
+    void MarkFound(TPoint at);
+    // The find window steps aside when it covers the marked point.
+    void MoveFindWindowOffPoint(QPoint local);
 
     void FormMouseDown(TMouseButton button, TShiftState shift, int px, int py);
     void FormMouseMove(TShiftState shift, int px, int py, bool rightHeld);
@@ -190,6 +202,8 @@ private:
     // long paint) leave the content as it is, any other repaints it.
     std::unique_ptr<TMapViewPaint> m_viewPaint;
     bool m_ownPaint = false;
+    std::optional<TPoint> m_foundMark;
+    QTimer* m_foundMarkTimer = nullptr;
 };
 
 }  // namespace kartolo

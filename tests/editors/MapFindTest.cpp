@@ -147,6 +147,15 @@ TEST_F(MapFindTest, DoubleClickCentresTheMapOnTheCaptionPoint)
     QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, line);
     // (1010 - 200 * 100 / 200, 2020 - 150 * 100 / 200)
     EXPECT_EQ(page->GetViewCoord(), (TPoint{910, 1945}));
+    // The found point is marked for a moment over the picture; the
+    // object's selected flag is left alone.
+    ASSERT_TRUE(map.FoundMark());
+    EXPECT_EQ(*map.FoundMark(), (TPoint{1010, 2020}));
+    EXPECT_FALSE(house->Selected());
+    const QImage picture = map.grab().toImage();
+    const QColor ring = picture.pixelColor(map.width() / 2 + 14, map.height() / 2);
+    EXPECT_GT(ring.red(), 200);
+    EXPECT_LT(ring.green(), 100);
 }
 
 TEST_F(MapFindTest, ShowingPlacesTheWindowAndStartsAfresh)
