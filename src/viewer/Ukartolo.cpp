@@ -30,6 +30,7 @@
 #include "viewer/ExportImage.h"
 #include "viewer/Umapprint.h"
 #include "viewer/Usetting.h"
+#include "viewer/automation/AutomationServer.h"
 #include "viewer/core/CursorText.h"
 #include "viewer/core/ViewSteps.h"
 #include "viewer/core/StartupSwitches.h"
@@ -107,6 +108,7 @@ TMap::TMap(TViewerSession& session, std::vector<std::string> arguments, std::str
 
     ConnectControls();
     FormCreate();
+    m_automation = new TAutomationServer(m_session, this);
 }
 
 TMap::~TMap()

@@ -24,6 +24,7 @@ class QWheelEvent;
 
 namespace kartolo {
 
+class TAutomationServer;
 class TControlBar;
 class TViewerMemory;
 class TMainMenu;
@@ -50,7 +51,7 @@ public:
     // kind of the settings, the routes and mobile-objects layers, page 0.
     void OpenMap(const std::string& fileName) override;
     // One radio item per page; the current page's is checked and selected.
-    void RebuildPagesMenu();
+    void RebuildPagesMenu() override;
     // Makes the page current and takes its routes, mobile-objects and route
     // information layers; a route being laid is closed first.
     void SelectPage(int tag) override;
@@ -61,6 +62,10 @@ public:
     void SetMapCursor(TMapCursorShape shape) override;
     int32_t MapWidth() const override;
     int32_t MapHeight() const override;
+    bool Visible() const override { return isVisible(); }
+    void SetVisible(bool visible) override { setVisible(visible); }
+    // The automation server while the window owns the bus name.
+    TAutomationServer* Automation() const { return m_automation; }
 
     ViewerSettings& Settings() { return m_session.Settings(); }
     const std::string& SettingsPath() const { return m_session.SettingsPath(); }
@@ -151,6 +156,7 @@ private:
     std::string m_settingsProblem;
     TZelDialogs m_dialogs;
     TViewerMemory* m_memory = nullptr;
+    TAutomationServer* m_automation = nullptr;
     QLabel* m_statusPanels[3] = {};
     bool m_shown = false;
     int m_wheelAngle = 0;

@@ -24,6 +24,11 @@ public:
     // Makes the page with this index current (ignored outside the range).
     virtual void SelectPage(int index) = 0;
     virtual void RepaintMap() = 0;
+    // The pages menu follows the document's current page and selects it.
+    virtual void RebuildPagesMenu() = 0;
+    // Whether the main window is shown; automation clients show and hide it.
+    virtual bool Visible() const = 0;
+    virtual void SetVisible(bool visible) = 0;
     virtual void SetMapCursor(TMapCursorShape shape) = 0;
     // The map control's client size in pixels, for keeping a point in view.
     virtual int32_t MapWidth() const = 0;
