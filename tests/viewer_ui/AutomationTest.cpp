@@ -10,12 +10,16 @@
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QXmlStreamReader>
 
 #include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
+#include <set>
 
 #include "base/Cp1251.h"
 #include "model/MapDocument.h"
@@ -418,6 +422,58 @@ TEST_F(AutomationTest, WhenTheNameIsTakenTheViewerWorksWithoutAutomation)
     EXPECT_EQ(messages.texts, std::vector<std::string>{"Factory register FAILED."});
     EXPECT_EQ(Pages().Count(), 2);
     client.Bus().unregisterService(Service);
+}
+
+// "Name(in)(out)" for methods, "Name type access" for properties, by interface.
+using Members = std::map<QString, std::set<QString>>;
+
+Members ReadMembers(const QString& xml)
+{
+    Members members;
+    QXmlStreamReader reader(xml);
+    QString iface, method, in, out;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        const auto attr = [&](const char* name) { return reader.attributes().value(name).toString(); };
+        if (reader.isStartElement()) {
+            if (reader.name() == u"interface") iface = attr("name");
+            if (reader.name() == u"method") method = attr("name"), in.clear(), out.clear();
+            if (reader.name() == u"arg") (attr("direction") == "out" ? out : in) += attr("type");
+            if (reader.name() == u"property")
+                members[iface].insert(attr("name") + ' ' + attr("type") + ' ' + attr("access"));
+        } else if (reader.isEndElement() && reader.name() == u"method") {
+            members[iface].insert(method + '(' + in + ")(" + out + ')');
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return members;
+}
+
+// The installed description is what the objects answer, member for member.
+TEST_F(AutomationTest, TheInterfaceDescriptionIsWhatTheObjectsAnswer)
+{
+    Start({SymbolMapFile()});
+    QFile file(KARTOLO_SOURCE "/data/dbus/Kartolo.ZelKartolo.xml");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const Members described = ReadMembers(QString::fromUtf8(file.readAll()));
+    ASSERT_EQ(described.size(), 6u);
+
+    const QString routes = client.Path(Root, IZelKartolo, "Routes");
+    client.Value(routes, IZelKTRoutes, "Insert", {0, "r"});
+    const QString mobiles = client.Path(Root, IZelKartolo, "Mobiles");
+    client.Value(mobiles, IZelKTMobiles, "Insert", {0, 1.0, 1.0, QVariant::fromValue(QDBusVariant(0)), "m"});
+    const std::pair<QString, QString> objects[] = {{Root, IZelKartolo},
+                                                   {routes, IZelKTRoutes},
+                                                   {client.Path(routes, IZelKTRoutes, "Items", {0}), IZelKTRoute},
+                                                   {mobiles, IZelKTMobiles},
+                                                   {client.Path(mobiles, IZelKTMobiles, "Items", {0}), IZelKTMobile}};
+    for (const auto& [path, iface] : objects) {
+        const Members answered =
+            ReadMembers(client.Value(path, "org.freedesktop.DBus.Introspectable", "Introspect").toString());
+        ASSERT_TRUE(described.count(iface)) << iface.toStdString();
+        EXPECT_EQ(answered.at(iface), described.at(iface)) << iface.toStdString();
+        EXPECT_EQ(answered.at("Kartolo.IUnknown"), described.at("Kartolo.IUnknown")) << path.toStdString();
+    }
 }
 
 // The documented example, run as a user would run it, against this window.
