@@ -40,6 +40,9 @@ public:
     void OpenMap(const std::string&) override {}
     void SelectPage(int) override {}
     void RepaintMap() override { ++repaints; }
+    void RebuildPagesMenu() override {}
+    bool Visible() const override { return true; }
+    void SetVisible(bool) override {}
     void SetMapCursor(TMapCursorShape) override {}
     int32_t MapWidth() const override { return 0; }
     int32_t MapHeight() const override { return 0; }
