@@ -171,6 +171,13 @@ int TMapObject::InsertTop(int index, int32_t x, int32_t y)
     return index;
 }
 
+void TMapObject::SetTops(std::vector<TPoint> tops)
+{
+    if (m_type != ObjectPolyline) return;
+    m_tops = std::move(tops);
+    RecomputeBox();
+}
+
 void TMapObject::DeleteTop(int index)
 {
     if (m_type != ObjectPolyline || index < 0 || index >= TopsCount()) return;

@@ -136,6 +136,9 @@ public:
     // -1 when index < 0 or index > TopsCount(); TopsCount() appends.
     int InsertTop(int index, int32_t x, int32_t y);
     void DeleteTop(int index);
+    // Replaces every vertex at once (a route read from a file can hold many;
+    // adding them one by one would recompute the box for each).
+    void SetTops(std::vector<TPoint> tops);
     void SetTopCoord(int index, int32_t x, int32_t y);
     // (0, 0) outside the range.
     TPoint GetTopCoord(int index) const;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,13 @@
 #include "networks/MapCommNode.h"
 #include "networks/MapComms.h"
 #include "viewer/core/MapOverlay.h"
+#include "viewer/core/RouteFile.h"
+#include "viewer/core/RouteParams.h"
 #include "viewer/core/ViewerSettings.h"
 
 namespace kartolo {
 
+class TMapCommTraces;
 class TMapPage;
 class TMapPages;
 class TViewerHost;
@@ -38,6 +42,16 @@ enum class TSessionChange {
     GPSPosition,    // a new fix arrived
     GPSPolling,     // polling started or stopped
     Settings,       // the settings record changed
+};
+
+// What a press of the left button on the map did, first matching case only.
+enum class TMapPress {
+    Nothing,
+    VertexAdded,          // to the route being laid
+    RefusedWhilePolling,  // the GPS records the route being laid
+    DragChecked,          // the selected route's vertex under the press (if any) is dragged
+    NodePicked,           // a route search end point was picked (or no node was near)
+    NoRouteInfo,          // picking, but the page has no route information level
 };
 
 class TViewerSession {
@@ -88,11 +102,47 @@ public:
     // (a colour, a vertex, a shown flag).
     void RoutesChanged();
 
+    // Laying: a new route at the end of the routes layer with these
+    // parameters and the key of a user's route becomes the route being laid;
+    // the map shows the hand cursor.  None without a routes layer.
+    TMapObject* BeginRoute(const TRouteParams& params);
+    // Laying ends; the map shows the default cursor.
+    void CloseRoute();
+    // The last vertex of the route being laid goes.
+    void DeleteLastTop();
+    void HideAllRoutes();
+    void ToggleRouteShown(int index);
+
+    // The left button went down on the map at (x, y) in map units.
+    TMapPress MapLeftPressed(int32_t x, int32_t y);
+    // A click on a map object (or none): the selection follows it.  Returns
+    // the length in metres to show for a right click on a user's route.
+    std::optional<int32_t> ObjectClicked(TMapObject* object, bool left, bool right);
+
+    // Route files: every polyline of the routes layer with its vertices in
+    // degrees of the current page, and back.  Replacing deletes every route
+    // (by the rule of DeleteRoute) first; both do nothing without a routes
+    // layer.
+    std::vector<TRouteRecord> RouteRecords() const;
+    void ReplaceRoutes(const std::vector<TRouteRecord>& records);
+    void AppendRoutes(const std::vector<TRouteRecord>& records);
+    // The complete routes of a search (at most five), green, named
+    // "Маршрут № k", without an "ObjectKey" so that clicks pass them by;
+    // the other routes go first when `clear` is set.  Nothing when the
+    // search holds no route at all.
+    void AddSearchRoutes(const TMapCommTraces& traces, int32_t width, bool clear);
+
     TMapCommNode* RouteStartNode() const { return m_routeStartNode.Get(); }
     TMapCommNode* RouteEndNode() const { return m_routeEndNode.Get(); }
     void SetRouteStartNode(TMapCommNode* node);
     void SetRouteEndNode(TMapCommNode* node);
     void ResetRouteSearch();
+    // Which end points a press on the map picks: the route window sets this
+    // while its search page is on top with a point button down.  Picking one
+    // clears its flag (the start first).
+    bool PicksRouteStart() const { return m_picksStart; }
+    bool PicksRouteEnd() const { return m_picksEnd; }
+    void SetRoutePicking(bool start, bool end);
 
     // The last fix; HasGPSFix is false until a valid fix has arrived in this
     // run of the program, so no marker is drawn at latitude 0, longitude 0.
@@ -123,6 +173,7 @@ private:
     // The rule every deletion of a route keeps.
     void ForgetRoute(const TMapObject* route);
     void Notify(TSessionChange change) const;
+    TMapPress PickRouteNode(int32_t x, int32_t y);
 
     TViewerHost* m_host = nullptr;
     const TMapPage* m_page = nullptr;
@@ -134,6 +185,8 @@ private:
     int m_draggedPoint = -1;
     Ref<TMapCommNode> m_routeStartNode;
     Ref<TMapCommNode> m_routeEndNode;
+    bool m_picksStart = false;
+    bool m_picksEnd = false;
     TGPSPosition m_gpsPosition;
     bool m_hasGPSFix = false;
     bool m_gpsPolling = false;

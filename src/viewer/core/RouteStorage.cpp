@@ -1,0 +1,32 @@
+#include "viewer/core/RouteStorage.h"
+
+#include "base/FileIO.h"
+#include "viewer/core/RouteFile.h"
+#include "viewer/core/ViewerSession.h"
+
+namespace kartolo {
+
+TRouteStorageResult SaveRoutes(const TViewerSession& session, const std::string& path)
+{
+    std::vector<TRouteRecord> records = session.RouteRecords();
+    if (records.empty()) return {};
+    if (!WriteFileAtomically(path, WriteRouteFile(records)))
+        return {false, "Не удалось сохранить маршруты в файл " + path + ". Прежний файл не изменён."};
+    return {true, {}};
+}
+
+TRouteStorageResult LoadRoutes(TViewerSession& session, const std::string& path)
+{
+    if (!session.RoutesLayer()) return {};
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) return {false, "Не удалось открыть файл маршрутов " + path + "."};
+    TRouteFileContent content = ReadRouteFile(*bytes);
+    if (content.Status == TRouteFileStatus::NotRouteFile) return {};
+    if (content.Status == TRouteFileStatus::Damaged)
+        return {false, "Файл маршрутов " + path + " повреждён (" + content.Error +
+                           "). Маршруты на карте не изменены."};
+    session.ReplaceRoutes(content.Records);
+    return {true, {}};
+}
+
+}  // namespace kartolo
