@@ -31,6 +31,11 @@ TMainMenu::TMainMenu(QMenuBar& bar, QWidget& window) : QObject(&window), m_style
     AddSeparator(*N15, "N19");
     N16 = AddItem(*N15, "N16", "Проложить маршрут");
     N18 = AddItem(*N15, "N18", "Закрыть маршрут");
+    AddSeparator(*N15, "RouteSearchSeparator");
+    RouteSearchItem = AddItem(*N15, "RouteSearchItem", "Поиск маршрута...");
+    AddSeparator(*N15, "GpxSeparator");
+    GpxImportItem = AddItem(*N15, "GpxImportItem", "Импорт GPX...");
+    GpxExportItem = AddItem(*N15, "GpxExportItem", "Экспорт GPX...");
 
     N6 = AddMenu(bar, "N6", "Страницы");
     m_pages = new QActionGroup(this);
@@ -58,7 +63,7 @@ TMainMenu::TMainMenu(QMenuBar& bar, QWidget& window) : QObject(&window), m_style
 
     // Off until the window that serves them is there: an item that does
     // nothing when clicked looks broken.
-    for (QAction* item : {N17, N16, N18}) item->setEnabled(false);
+    for (QAction* item : {GpxImportItem, GpxExportItem}) item->setEnabled(false);
 }
 
 QMenu* TMainMenu::AddMenu(QMenuBar& bar, const char* name, const char* utf8Caption)

@@ -35,6 +35,9 @@ public:
     QAction* N17 = nullptr;
     QAction* N16 = nullptr;
     QAction* N18 = nullptr;
+    QAction* RouteSearchItem = nullptr;  // the route window's search page
+    QAction* GpxImportItem = nullptr;
+    QAction* GpxExportItem = nullptr;
     QMenu* N6 = nullptr;     // Страницы
     QAction* N13 = nullptr;  // Настройки: the bar item itself
     QMenu* N9 = nullptr;     // Вид

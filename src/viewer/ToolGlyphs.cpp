@@ -17,16 +17,6 @@ constexpr int Side = 20;
 const QColor Ink(0x20, 0x30, 0x60);
 const QColor Blue(0x30, 0x60, 0xD0);
 
-QIcon Drawn(const std::function<void(QPainter&)>& draw)
-{
-    QPixmap pixmap(Side, Side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    return QIcon(pixmap);
-}
-
 // A magnifying glass with a sign in it.
 void Lens(QPainter& p, bool plus)
 {
@@ -41,6 +31,16 @@ void Lens(QPainter& p, bool plus)
 }
 
 }  // namespace
+
+QIcon Drawn(const std::function<void(QPainter&)>& draw)
+{
+    QPixmap pixmap(Side, Side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    return QIcon(pixmap);
+}
 
 QIcon Open()
 {

@@ -5,7 +5,14 @@
 #include <QIcon>
 #include <QImage>
 
+#include <functional>
+
+class QPainter;
+
 namespace kartolo::Glyphs {
+
+// A 20 × 20 glyph drawn antialiased on a clear ground.
+QIcon Drawn(const std::function<void(QPainter&)>& draw);
 
 QIcon Open();
 QIcon ActualSize();

@@ -31,6 +31,8 @@
 #include "viewer/Umapprint.h"
 #include "viewer/Usetting.h"
 #include "viewer/automation/AutomationServer.h"
+#include "viewer/RouteParamsDialog.h"
+#include "viewer/Urouteedit.h"
 #include "viewer/core/CursorText.h"
 #include "viewer/core/ViewSteps.h"
 #include "viewer/core/StartupSwitches.h"
@@ -106,13 +108,21 @@ TMap::TMap(TViewerSession& session, std::vector<std::string> arguments, std::str
     m_dialogs.set_Button2("Cancel");
     m_dialogs.set_FonColor(int32_t(0x8000000Fu));
 
+    RouteEdit = new TRouteEdit(m_session, m_dialogs, this);
     ConnectControls();
     FormCreate();
     m_automation = new TAutomationServer(m_session, this);
+    // Whoever changes a route (a window, the GPS, an automation client), the map shows it.
+    m_observer = m_session.Subscribe([this](TSessionChange change) {
+        if (change == TSessionChange::Routes || change == TSessionChange::SelectedRoute ||
+            change == TSessionChange::EditedRoute || change == TSessionChange::RouteSearch)
+            ZCMMap->update();
+    });
 }
 
 TMap::~TMap()
 {
+    m_session.Unsubscribe(m_observer);
     m_session.SetHost(nullptr);
     // The navigators are the control bar's; detach them before either goes.
     ZCMMap->set_XNavigator(nullptr);
@@ -163,6 +173,8 @@ void TMap::ConnectControls()
     connect(menu.N14, &QAction::triggered, this, [this] { N14Click(); });
     connect(menu.FitItem, &QAction::triggered, this, &TMap::FitToWindow);
     connect(menu.ScaleBarItem, &QAction::triggered, ZCMMap, qOverload<>(&QWidget::update));
+    connect(menu.RouteSearchItem, &QAction::triggered, this, &TMap::RouteSearchItemClick);
+    connect(RouteEdit, &TRouteEdit::VisibleChanged, menu.N17, &QAction::setChecked);
     connect(&menu, &TMainMenu::PageChosen, this, &TMap::SelectPage);
 }
 
@@ -339,6 +351,15 @@ void TMap::RebuildPagesMenu()
 
 void TMap::SelectPage(int tag)
 {
+    if (m_session.GPSPolling() && m_session.EditedRoute() &&
+        m_dialogs.MsgBox(Cp1251::FromUtf8("Предупреждение"), Cp1251::FromUtf8("Завершить запись маршрута с GPS?"),
+                         "ICONQUESTION") == 2) {
+        // The page item the user clicked is checked by now; the current page stays.
+        const QList<QAction*> items = MainMenu1->PageItems();
+        const int current = Pages().CurrentPageIndex();
+        if (current >= 0 && current < items.size()) items[current]->setChecked(true);
+        return;
+    }
     if (m_session.EditedRoute()) N18Click();
     m_session.ResetRouteSearch();
 
@@ -543,18 +564,22 @@ void TMap::N13Click()
     ZCMMap->update();
 }
 
-// The route window hangs off these items; the menu keeps them disabled
-// until it does.
-void TMap::N16Click() {}
 
-// The item shows whether the route window is open.
-void TMap::N17Click() { MainMenu1->N17->setChecked(false); }
+void TMap::N16Click() { LayNewRoute(m_session, m_dialogs); }
 
-void TMap::N18Click()
+void TMap::N17Click()
 {
-    m_session.SetEditedRoute(nullptr);
-    SetMapCursor(TMapCursorShape::Default);
+    if (RouteEdit->isVisible()) {
+        RouteEdit->close();
+        return;
+    }
+    RouteEdit->move(x() + width() - RouteEdit->width() - 10, y() + 120);
+    RouteEdit->show();
 }
+
+void TMap::N18Click() { m_session.CloseRoute(); }
+
+void TMap::RouteSearchItemClick() { RouteEdit->ShowSearchPage(); }
 
 void TMap::ZCMMapMouseMove(TZelCityMap*, TShiftState shift, int32_t x, int32_t y)
 {
@@ -571,9 +596,34 @@ void TMap::ZCMMapMouseMove(TZelCityMap*, TShiftState shift, int32_t x, int32_t y
 
 void TMap::ZCMMapMouseUp(TZelCityMap*, TMouseButton, TShiftState, int32_t, int32_t) { m_session.SetDraggedPoint(-1); }
 
-// Laying and selecting routes with the mouse live with the route window.
-void TMap::ZCMMapMouseDown(TZelCityMap*, TMouseButton, TShiftState, int32_t, int32_t) {}
-void TMap::ZCMMapObjectClick(TZelCityMap*, TMouseButton, TShiftState, TMapObject*) {}
+void TMap::ZCMMapMouseDown(TZelCityMap*, TMouseButton button, TShiftState, int32_t x, int32_t y)
+{
+    if (button != mbLeft) return;
+    switch (m_session.MapLeftPressed(x, y)) {
+    case TMapPress::RefusedWhilePolling:
+        m_dialogs.MsgBox("Zel Kartolo",
+                         Cp1251::FromUtf8("Выполняется запись маршрута с GPS. Для ручной записи маршрута "
+                                          "остановите опрос GPS!"),
+                         "ICONWARNING");
+        break;
+    case TMapPress::NoRouteInfo:
+        m_dialogs.MsgBox(Cp1251::FromUtf8("Не найдена информация о маршрутах"),
+                         Cp1251::FromUtf8("На открытой карте не найдан слой с информацией о маршрутах. Этот слой "
+                                          "должен иметь идентификатор \"ROUTESINFO\""),
+                         "ICONWARNING");
+        break;
+    default:
+        break;
+    }
+    ZCMMap->update();
+}
+
+void TMap::ZCMMapObjectClick(TZelCityMap*, TMouseButton button, TShiftState, TMapObject* object)
+{
+    if (auto metres = m_session.ObjectClicked(object, button == mbLeft, button == mbRight))
+        ShowMessage("Длина маршрута " + std::to_string(*metres) + " метров");
+    ZCMMap->update();
+}
 
 void TMap::ZCMMapPaint(TZelCityMap*, Canvas& canvas, TMapPage* page, TMapRect viewRect)
 {

@@ -32,6 +32,7 @@ class TMapPages;
 class TMapPrint;
 class TSetting;
 class TExportImage;
+class TRouteEdit;
 
 class TMap : public QMainWindow, public TViewerHost {
     Q_OBJECT
@@ -81,6 +82,8 @@ public:
     TMapPrint& MapPrint();
     TSetting& Setting();
     TExportImage& ExportImage();
+    // The route window, made with this window and hidden until asked for.
+    TRouteEdit* RouteEdit = nullptr;
 
     // Handlers of the tool buttons, the scale box and the menu.
     void SpeedButton1Click();
@@ -103,6 +106,8 @@ public:
     void N17Click();
     void N18Click();
     void N20Click();
+    // "Поиск маршрута...": the route window with its search page.
+    void RouteSearchItemClick();
 
     // The view commands beyond the original tool bar: the whole page in the
     // window (Home), a step of the scale box around the view's centre, a pan
@@ -159,6 +164,7 @@ private:
     TAutomationServer* m_automation = nullptr;
     QLabel* m_statusPanels[3] = {};
     bool m_shown = false;
+    int m_observer = 0;
     int m_wheelAngle = 0;
     TMapPrint* m_mapPrint = nullptr;
     TSetting* m_setting = nullptr;

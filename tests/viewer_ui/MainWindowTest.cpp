@@ -21,6 +21,7 @@
 #include "viewer/ControlBar.h"
 #include "viewer/DialogMessagePort.h"
 #include "viewer/MainMenu.h"
+#include "viewer/Urouteedit.h"
 
 namespace kartolo::test {
 namespace {
@@ -360,9 +361,14 @@ TEST_F(MainWindowTest, TheMenusHoldTheirItemsWithCaptionsAndShortcuts)
     EXPECT_EQ(m.N1->actions().size(), 8);
     EXPECT_EQ(m.RecentMenu->title(), QString::fromUtf8("Последние карты"));
     EXPECT_TRUE(m.N10->isChecked() && m.N11->isChecked());
-    // The route table item reflects the route window, which is not open.
+    // The route table item shows whether the route window is open.
+    EXPECT_FALSE(m.N17->isChecked());
+    m.N17->trigger();
+    EXPECT_TRUE(m.N17->isChecked());
+    EXPECT_TRUE(w.RouteEdit->isVisible());
     m.N17->trigger();
     EXPECT_FALSE(m.N17->isChecked());
+    EXPECT_FALSE(w.RouteEdit->isVisible());
     EXPECT_EQ(w.ControlBar1->SpeedButton1->toolTip(), QString::fromUtf8("Загрузить карту"));
     EXPECT_EQ(w.minimumSize(), QSize(536, 365));
 }

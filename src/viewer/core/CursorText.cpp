@@ -18,6 +18,12 @@ std::optional<std::string> CursorPositionText(const TMapPage& page, int32_t mode
     return std::nullopt;
 }
 
+std::string RoutePointText(const TMapPage& page, int32_t x, int32_t y)
+{
+    const TPageGeo& geo = page.Geo();
+    return Cp1251::ToUtf8(geo.LongitudeLabel(x, y).Text() + " : " + geo.LatitudeLabel(y).Text());
+}
+
 int32_t ScaleFromText(std::string_view text)
 {
     int64_t value = 0;

@@ -15,6 +15,9 @@ class TMapPage;
 // other mode gives nothing, and the status bar keeps what it shows.
 std::optional<std::string> CursorPositionText(const TMapPage& page, int32_t mode, int32_t x, int32_t y);
 
+// The label of a route search end point: longitude label " : " latitude label (UTF-8).
+std::string RoutePointText(const TMapPage& page, int32_t x, int32_t y);
+
 // The scale box items, smallest first.
 inline constexpr int32_t ScaleItems[] = {5, 10, 20, 25, 50, 100, 200, 300, 400};
 inline constexpr int ScaleItemCount = int(std::size(ScaleItems));

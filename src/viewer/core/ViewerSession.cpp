@@ -27,7 +27,7 @@ void TViewerSession::MapOpened(const TMapPages& pages)
     Notify(TSessionChange::Map);
 }
 
-void TViewerSession::PageSelected(const TMapPage* page)
+void TViewerSession::PageSelected(TMapPage* page)
 {
     m_editedRoute = nullptr;
     m_routeStartNode = nullptr;
@@ -36,7 +36,7 @@ void TViewerSession::PageSelected(const TMapPage* page)
     Notify(TSessionChange::Page);
 }
 
-void TViewerSession::TakePageLayers(const TMapPage* page)
+void TViewerSession::TakePageLayers(TMapPage* page)
 {
     m_page = page;
     m_routesLayer = Ref<TMapObjects>(page ? RoutesLayerOf(*page) : nullptr);

@@ -73,8 +73,10 @@ public:
     void MapOpened(const TMapPages& pages);
     // The page became current: laying ends, the route search's end points
     // are cleared and the page's layers are taken.
-    void PageSelected(const TMapPage* page);
+    void PageSelected(TMapPage* page);
     const TMapPage* Page() const { return m_page; }
+    // The same page, for the operations that change it (a route search).
+    TMapPage* CurrentPage() const { return m_page; }
 
     TMapObjects* RoutesLayer() const { return m_routesLayer.Get(); }
     TMapObjects* MobilesLayer() const { return m_mobilesLayer.Get(); }
@@ -169,14 +171,14 @@ public:
     void Unsubscribe(int id);
 
 private:
-    void TakePageLayers(const TMapPage* page);
+    void TakePageLayers(TMapPage* page);
     // The rule every deletion of a route keeps.
     void ForgetRoute(const TMapObject* route);
     void Notify(TSessionChange change) const;
     TMapPress PickRouteNode(int32_t x, int32_t y);
 
     TViewerHost* m_host = nullptr;
-    const TMapPage* m_page = nullptr;
+    TMapPage* m_page = nullptr;
     Ref<TMapObjects> m_routesLayer;
     Ref<TMapObjects> m_mobilesLayer;
     Ref<TMapComms> m_routeInfoLevel;
