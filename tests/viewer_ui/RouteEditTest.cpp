@@ -215,9 +215,9 @@ TEST_F(RouteEditTest, DoubleClicksSetTheColourTheShownFlagAndTheParameters)
     DoubleClickCell(3, 1);
     EXPECT_TRUE(route->Shown());
 
-    window->ZelDialogs().SetLibraryFolder(KARTOLO_BIN_DIR);
+    window->ZelDialogs().SetLibraryFolder(TestDialogLibraryFolder());
     int widthMaximum = 0;
-    LibraryDialogDriver driver(KARTOLO_BIN_DIR, [&widthMaximum](QDialog& d) {
+    LibraryDialogDriver driver(TestDialogLibraryFolder(), [&widthMaximum](QDialog& d) {
         d.findChild<QLineEdit*>()->setText(QString::fromUtf8("Вдоль реки"));
         QList<QSpinBox*> boxes = d.findChildren<QSpinBox*>();
         for (QSpinBox* box : boxes)
@@ -299,8 +299,8 @@ TEST_F(RouteEditTest, WhileTheGPSRecordsClicksAreRefusedWithItsMessage)
     OpenStreets();
     window->MainMenu1->N16->trigger();
     S().SetGPSPolling(true);
-    window->ZelDialogs().SetLibraryFolder(KARTOLO_BIN_DIR);
-    LibraryDialogDriver driver(KARTOLO_BIN_DIR, [](QDialog& d) { d.accept(); });
+    window->ZelDialogs().SetLibraryFolder(TestDialogLibraryFolder());
+    LibraryDialogDriver driver(TestDialogLibraryFolder(), [](QDialog& d) { d.accept(); });
     Click({-100, -150});
     EXPECT_EQ(S().EditedRoute()->TopsCount(), 0);
     ASSERT_EQ(driver.Dialogs(), 1);
@@ -357,8 +357,8 @@ TEST_F(RouteEditTest, PickingEndPointsAndSearchingMakesGreenRoutesThatClicksPass
 TEST_F(RouteEditTest, PickingOnAMapWithoutRouteInformationSaysWhatIsMissing)
 {
     OpenStreets(false);
-    window->ZelDialogs().SetLibraryFolder(KARTOLO_BIN_DIR);
-    LibraryDialogDriver driver(KARTOLO_BIN_DIR, [](QDialog& d) { d.accept(); });
+    window->ZelDialogs().SetLibraryFolder(TestDialogLibraryFolder());
+    LibraryDialogDriver driver(TestDialogLibraryFolder(), [](QDialog& d) { d.accept(); });
     window->MainMenu1->RouteSearchItem->trigger();
     Click({10, 10});  // no button down: nothing
     EXPECT_EQ(driver.Dialogs(), 0);
