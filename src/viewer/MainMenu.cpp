@@ -60,10 +60,6 @@ TMainMenu::TMainMenu(QMenuBar& bar, QWidget& window) : QObject(&window), m_style
 
     N8 = AddMenu(bar, "N8", "Помощь");
     N14 = AddItem(*N8, "N14", "О программе");
-
-    // Off until the window that serves them is there: an item that does
-    // nothing when clicked looks broken.
-    for (QAction* item : {GpxImportItem, GpxExportItem}) item->setEnabled(false);
 }
 
 QMenu* TMainMenu::AddMenu(QMenuBar& bar, const char* name, const char* utf8Caption)

@@ -174,6 +174,8 @@ void TMap::ConnectControls()
     connect(menu.FitItem, &QAction::triggered, this, &TMap::FitToWindow);
     connect(menu.ScaleBarItem, &QAction::triggered, ZCMMap, qOverload<>(&QWidget::update));
     connect(menu.RouteSearchItem, &QAction::triggered, this, &TMap::RouteSearchItemClick);
+    connect(menu.GpxImportItem, &QAction::triggered, RouteEdit, &TRouteEdit::ImportGpx);
+    connect(menu.GpxExportItem, &QAction::triggered, RouteEdit, &TRouteEdit::ExportGpx);
     connect(RouteEdit, &TRouteEdit::VisibleChanged, menu.N17, &QAction::setChecked);
     connect(&menu, &TMainMenu::PageChosen, this, &TMap::SelectPage);
 }

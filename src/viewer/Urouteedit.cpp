@@ -10,8 +10,10 @@
 #include <QVBoxLayout>
 
 #include "base/Cp1251.h"
+#include "base/FileIO.h"
 #include "base/MessagePort.h"
 #include "dialogs/Tzeldialogs.h"
+#include "gpx/GpxFile.h"
 #include "model/MapObjects.h"
 #include "viewer/RouteGlyphs.h"
 #include "viewer/RouteParamsDialog.h"
@@ -24,6 +26,9 @@ namespace kartolo {
 namespace {
 
 const char* const RouteFilesFilter = "Файлы маршрутов (*.zrt)";
+const char* const GpxFilesFilter = "Файлы GPX (*.gpx)";
+// Larger than any GPX file of routes; a bigger one is refused, not read.
+constexpr uint64_t MostGpxBytes = 256ull << 20;
 
 QColor FromBgr(int32_t colour)
 {
@@ -75,6 +80,12 @@ TRouteEdit::TRouteEdit(TViewerSession& session, const TZelDialogs& dialogs, QWid
         return QFileDialog::getSaveFileName(this, QString(), QString(), QString::fromUtf8(RouteFilesFilter));
     };
     ChooseColor = [this](QColor colour) { return QColorDialog::getColor(colour, this); };
+    ChooseGpxOpenFile = [this] {
+        return QFileDialog::getOpenFileName(this, QString(), QString(), QString::fromUtf8(GpxFilesFilter));
+    };
+    ChooseGpxSaveFile = [this] {
+        return QFileDialog::getSaveFileName(this, QString(), QString(), QString::fromUtf8(GpxFilesFilter));
+    };
     ConnectControls();
     m_observer = m_session.Subscribe([this](TSessionChange change) { SessionChanged(int(change)); });
     ShowRoutes();
@@ -239,6 +250,36 @@ void TRouteEdit::SpeedButton6Click()
     if (QFileInfo(path).suffix().isEmpty()) path += ".zrt";
     TRouteStorageResult result = SaveRoutes(m_session, NativeName(path));
     if (!result.Message.empty()) ShowMessage(result.Message);
+}
+
+void TRouteEdit::ImportGpx()
+{
+    if (!m_session.RoutesLayer()) return;
+    const QString path = ChooseGpxOpenFile();
+    if (path.isEmpty()) return;
+    QFile file(path);
+    if (file.size() > qint64(MostGpxBytes) || !file.open(QIODevice::ReadOnly)) {
+        ShowMessage("Не удалось прочитать файл GPX " + path.toStdString() + ".");
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    TGpxContent content =
+        ReadGpx({reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
+    if (!content.Ok()) {
+        ShowMessage(content.Error + " Маршруты на карте не изменены.");
+        return;
+    }
+    m_session.AppendRoutes(content.Routes);
+}
+
+void TRouteEdit::ExportGpx()
+{
+    if (m_session.RoutesCount() == 0) return;
+    QString path = ChooseGpxSaveFile();
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += ".gpx";
+    if (!WriteFileAtomically(NativeName(path), WriteGpx(m_session.RouteRecords())))
+        ShowMessage("Не удалось записать файл GPX " + path.toStdString() + ". Прежний файл не изменён.");
 }
 
 void TRouteEdit::SpeedButton7Click() { m_session.HideAllRoutes(); }

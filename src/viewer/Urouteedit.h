@@ -54,6 +54,8 @@ public:
     std::function<QString()> ChooseOpenFile;
     std::function<QString()> ChooseSaveFile;
     std::function<QColor(QColor)> ChooseColor;
+    std::function<QString()> ChooseGpxOpenFile;
+    std::function<QString()> ChooseGpxSaveFile;
 
     void SpeedButton1Click();
     void SpeedButton2Click();
@@ -63,6 +65,10 @@ public:
     void SpeedButton6Click();
     void SpeedButton7Click();
     void RouteTableDblClick();
+    // "Импорт GPX...": the routes and track segments of a GPX file join the
+    // routes; "Экспорт GPX...": the routes are written as GPX.
+    void ImportGpx();
+    void ExportGpx();
     // Leaving the table page; false when the user chose to keep recording.
     bool TabSheet2Hide();
 

@@ -18,6 +18,9 @@ struct CursorHost : TViewerHost {
     void OpenMap(const std::string&) override {}
     void SelectPage(int) override {}
     void RepaintMap() override {}
+    void RebuildPagesMenu() override {}
+    bool Visible() const override { return true; }
+    void SetVisible(bool) override {}
     void SetMapCursor(TMapCursorShape shape) override { cursor = shape; }
     int32_t MapWidth() const override { return 0; }
     int32_t MapHeight() const override { return 0; }

@@ -404,5 +404,33 @@ TEST_F(RouteEditTest, RoutesAreSavedAndLoadedThroughTheButtonsAndADamagedFileIsR
     EXPECT_FALSE(Route(0)->Shown());
 }
 
+TEST_F(RouteEditTest, GpxFromTheMenuWritesTheRoutesAndAddsThemBack)
+{
+    OpenStreets();
+    LayRoute({{-100, -150}, {-100, 150}});
+    const std::string path = (folder / "out").string();
+    Edit().ChooseGpxSaveFile = [&path] { return QString::fromStdString(path); };
+    window->MainMenu1->GpxExportItem->trigger();
+    ASSERT_TRUE(std::filesystem::exists(path + ".gpx"));
+
+    Edit().ChooseGpxOpenFile = [&path] { return QString::fromStdString(path + ".gpx"); };
+    window->MainMenu1->GpxImportItem->trigger();
+    ASSERT_EQ(S().RoutesCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        TPoint back = Route(1)->Tops()[size_t(i)], laid = Route(0)->Tops()[size_t(i)];
+        EXPECT_NEAR(back.X, laid.X, 1) << i;
+        EXPECT_NEAR(back.Y, laid.Y, 1) << i;
+    }
+    EXPECT_EQ(Route(1)->Params()->GetText(MapObjectParam::Key), UserRouteKey);
+    EXPECT_EQ(Table().RowCount(), 4);
+
+    ASSERT_TRUE(WriteFileAtomically(path + ".gpx", std::vector<uint8_t>{'<', 'k', 'm', 'l', '/', '>'}));
+    CapturedMessages messages;
+    window->MainMenu1->GpxImportItem->trigger();
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("не является файлом GPX"), std::string::npos) << messages.texts[0];
+    EXPECT_EQ(S().RoutesCount(), 2);
+}
+
 }  // namespace
 }  // namespace kartolo::test

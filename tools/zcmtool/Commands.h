@@ -103,4 +103,11 @@ struct ScriptRequest {
 };
 int Script(const ScriptRequest& request, std::ostream& out, std::ostream& err);
 
+// Route files: 2 when a file cannot be read or written, 3 for a file that
+// is not a route file, DamagedRouteFileStatus for a damaged one.
+inline constexpr int DamagedRouteFileStatus = 4;
+int RoutesInfo(const std::string& path, std::ostream& out, std::ostream& err);
+int RoutesToGpx(const std::string& routesPath, const std::string& gpxPath, std::ostream& err);
+int RoutesFromGpx(const std::string& gpxPath, const std::string& routesPath, std::ostream& err);
+
 }  // namespace kartolo::zcmtool

@@ -124,6 +124,20 @@ int main(int argc, char** argv)
     scriptCommand->add_option("ARGS", script.args, "text arguments");
 #endif
 
+    std::string routesIn, routesOut;
+    auto* routesCommand = app.add_subcommand("routes", "route files (.zrt): as JSON, to and from GPX");
+    routesCommand->require_subcommand(1);
+    auto* routesInfo = routesCommand->add_subcommand("info", "every route and its vertices as JSON");
+    routesInfo->add_option("ROUTES", routesIn, "the .zrt file")->required();
+#ifdef ZCMTOOL_GPX
+    auto* toGpx = routesCommand->add_subcommand("to-gpx", "write the routes as GPX 1.1");
+    toGpx->add_option("ROUTES", routesIn, "the .zrt file")->required();
+    toGpx->add_option("OUT", routesOut, "the .gpx file to write")->required();
+    auto* fromGpx = routesCommand->add_subcommand("from-gpx", "routes and track segments of a GPX file to a route file");
+    fromGpx->add_option("GPX", routesIn, "the .gpx file")->required();
+    fromGpx->add_option("OUT", routesOut, "the .zrt file to write")->required();
+#endif
+
     CLI11_PARSE(app, argc, argv);
     KeepMapsUntilExit();
 
@@ -134,6 +148,11 @@ int main(int argc, char** argv)
         if (routeCommand->parsed()) return Route(route, std::cout, std::cerr);
         if (nmeaCommand->parsed()) return Nmea(nmea, std::cout, std::cerr);
         if (makeDemo->parsed()) return MakeDemo(demoRequest, std::cout, std::cerr);
+        if (routesInfo->parsed()) return RoutesInfo(routesIn, std::cout, std::cerr);
+#ifdef ZCMTOOL_GPX
+        if (toGpx->parsed()) return RoutesToGpx(routesIn, routesOut, std::cerr);
+        if (fromGpx->parsed()) return RoutesFromGpx(routesIn, routesOut, std::cerr);
+#endif
 #ifdef ZCMTOOL_RENDER
         if (renderCommand->parsed()) return Render(render, std::cout, std::cerr);
 #endif
