@@ -64,8 +64,11 @@ public:
 
     TGpxContent Read()
     {
+        // A file that ends before any element (an empty one) is simply no GPX.
         if (!m_xml.readNextStartElement() || m_xml.name() != QLatin1String("gpx"))
-            return Fail(m_xml.hasError() ? Damage(m_xml.errorString()) : NotGpx());
+            return Fail(m_xml.hasError() && m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError
+                            ? Damage(m_xml.errorString())
+                            : NotGpx());
         while (m_error.empty() && m_xml.readNextStartElement()) {
             if (m_xml.name() == QLatin1String("rte"))
                 ReadRoute();

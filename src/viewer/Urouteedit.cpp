@@ -27,8 +27,6 @@ namespace {
 
 const char* const RouteFilesFilter = "Файлы маршрутов (*.zrt)";
 const char* const GpxFilesFilter = "Файлы GPX (*.gpx)";
-// Larger than any GPX file of routes; a bigger one is refused, not read.
-constexpr uint64_t MostGpxBytes = 256ull << 20;
 
 QColor FromBgr(int32_t colour)
 {
@@ -257,14 +255,12 @@ void TRouteEdit::ImportGpx()
     if (!m_session.RoutesLayer()) return;
     const QString path = ChooseGpxOpenFile();
     if (path.isEmpty()) return;
-    QFile file(path);
-    if (file.size() > qint64(MostGpxBytes) || !file.open(QIODevice::ReadOnly)) {
-        ShowMessage("Не удалось прочитать файл GPX " + path.toStdString() + ".");
+    FileReadResult read = ReadFileLimited(NativeName(path), MostRouteFileBytes);
+    if (!read) {
+        ShowMessage("Не удалось прочитать файл GPX " + path.toStdString() + " (" + read.Error + ").");
         return;
     }
-    const QByteArray bytes = file.readAll();
-    TGpxContent content =
-        ReadGpx({reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
+    TGpxContent content = ReadGpx(read.Bytes);
     if (!content.Ok()) {
         ShowMessage(content.Error + " Маршруты на карте не изменены.");
         return;
@@ -278,8 +274,9 @@ void TRouteEdit::ExportGpx()
     QString path = ChooseGpxSaveFile();
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += ".gpx";
-    if (!WriteFileAtomically(NativeName(path), WriteGpx(m_session.RouteRecords())))
-        ShowMessage("Не удалось записать файл GPX " + path.toStdString() + ". Прежний файл не изменён.");
+    if (FileWriteResult written = WriteFileAtomically(NativeName(path), WriteGpx(m_session.RouteRecords())); !written)
+        ShowMessage("Не удалось записать файл GPX " + path.toStdString() + " (" + written.Error +
+                    "). Прежний файл не изменён.");
 }
 
 void TRouteEdit::SpeedButton7Click() { m_session.HideAllRoutes(); }

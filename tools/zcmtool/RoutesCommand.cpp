@@ -1,6 +1,5 @@
 // zcmtool routes: route files (.zrt) as JSON, and to and from GPX.  No map
 // is needed: a route file holds degrees already.
-#include <filesystem>
 #include <ostream>
 
 #include "Commands.h"
@@ -8,6 +7,7 @@
 #include "base/FileIO.h"
 #include "model/MapObject.h"
 #include "viewer/core/RouteFile.h"
+#include "viewer/core/RouteStorage.h"
 #ifdef ZCMTOOL_GPX
 #include "gpx/GpxFile.h"
 #endif
@@ -16,9 +16,6 @@ namespace kartolo::zcmtool {
 namespace {
 
 using nlohmann::ordered_json;
-
-// Route files and GPX files are read whole; nobody keeps routes this large.
-constexpr uint64_t MostRouteFileBytes = 256ull << 20;
 
 bool IsTextId(int32_t id) { return id >= MapObjectParam::Key && id <= MapObjectParam::Owner; }
 
@@ -63,18 +60,12 @@ ordered_json RecordJson(const TRouteRecord& record)
 
 bool ReadInput(const std::string& path, std::vector<uint8_t>& bytes, std::ostream& err)
 {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size > MostRouteFileBytes) {
-        err << "zcmtool: " << path << " is larger than any route file (" << size << " bytes)\n";
-        return false;
-    }
-    auto read = ReadWholeFile(path);
+    FileReadResult read = ReadFileLimited(path, MostRouteFileBytes);
     if (!read) {
-        err << "zcmtool: cannot read " << path << '\n';
+        err << "zcmtool: cannot read " << path << ": " << read.Error << '\n';
         return false;
     }
-    bytes = std::move(*read);
+    bytes = std::move(read.Bytes);
     return true;
 }
 
@@ -98,8 +89,8 @@ int ReadRoutes(const std::string& path, std::vector<TRouteRecord>& records, std:
 
 int WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes, std::ostream& err)
 {
-    if (!WriteFileAtomically(path, bytes)) {
-        err << "zcmtool: cannot write " << path << '\n';
+    if (FileWriteResult written = WriteFileAtomically(path, bytes); !written) {
+        err << "zcmtool: cannot write " << path << ": " << written.Error << '\n';
         return 2;
     }
     return 0;

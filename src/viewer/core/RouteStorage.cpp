@@ -10,17 +10,18 @@ TRouteStorageResult SaveRoutes(const TViewerSession& session, const std::string&
 {
     std::vector<TRouteRecord> records = session.RouteRecords();
     if (records.empty()) return {};
-    if (!WriteFileAtomically(path, WriteRouteFile(records)))
-        return {false, "Не удалось сохранить маршруты в файл " + path + ". Прежний файл не изменён."};
+    if (FileWriteResult written = WriteFileAtomically(path, WriteRouteFile(records)); !written)
+        return {false, "Не удалось сохранить маршруты в файл " + path + " (" + written.Error +
+                           "). Прежний файл не изменён."};
     return {true, {}};
 }
 
 TRouteStorageResult LoadRoutes(TViewerSession& session, const std::string& path)
 {
     if (!session.RoutesLayer()) return {};
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) return {false, "Не удалось открыть файл маршрутов " + path + "."};
-    TRouteFileContent content = ReadRouteFile(*bytes);
+    FileReadResult read = ReadFileLimited(path, MostRouteFileBytes);
+    if (!read) return {false, "Не удалось открыть файл маршрутов " + path + " (" + read.Error + ")."};
+    TRouteFileContent content = ReadRouteFile(read.Bytes);
     if (content.Status == TRouteFileStatus::NotRouteFile) return {};
     if (content.Status == TRouteFileStatus::Damaged)
         return {false, "Файл маршрутов " + path + " повреждён (" + content.Error +

@@ -2,11 +2,15 @@
 // Saving the session's routes to a route file and loading them back, with
 // the one message the user sees when either goes wrong.
 
+#include <cstdint>
 #include <string>
 
 namespace kartolo {
 
 class TViewerSession;
+
+// Route files and GPX files of routes are read whole; a larger file is refused.
+inline constexpr uint64_t MostRouteFileBytes = 256ull << 20;
 
 struct TRouteStorageResult {
     // The routes layer (loading) or the file (saving) was changed.
