@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+
+#include <cstdlib>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -430,6 +432,39 @@ TEST_F(RouteEditTest, GpxFromTheMenuWritesTheRoutesAndAddsThemBack)
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_NE(messages.texts[0].find("не является файлом GPX"), std::string::npos) << messages.texts[0];
     EXPECT_EQ(S().RoutesCount(), 2);
+}
+
+// The demo city's street graph: from ул. Садовая × ул. Гагарина to
+// ул. Восточная × ул. Заречная the route has to cross the river on пр. Мира.
+TEST_F(RouteEditTest, TheSearchFromTheMenuFindsARouteAcrossTheDemoCity)
+{
+    Open({KARTOLO_DEMO_MAP});
+    page = &Page(0);
+    page->SetScale(25);
+    page->SetViewCoord(36950 - 400, 27350 - 400);
+    window->MainMenu1->RouteSearchItem->trigger();
+    TRouteSearchPage& search = *Edit().TabSheet1;
+    search.StartPoint->click();
+    Click({36950, 27350});
+    search.EndPoint->click();
+    Click({38350, 28360});
+    ASSERT_TRUE(S().RouteStartNode() && S().RouteEndNode());
+    EXPECT_EQ(S().RouteStartNode()->X(), 36950);
+    EXPECT_EQ(S().RouteEndNode()->Y(), 28360);
+
+    search.CompileRoute->click();
+    ASSERT_EQ(S().RoutesCount(), 1);
+    const std::vector<TPoint>& tops = Route(0)->Tops();
+    EXPECT_EQ(tops.front(), (TPoint{36950, 27350}));
+    EXPECT_EQ(tops.back(), (TPoint{38350, 28360}));
+    EXPECT_EQ(Route(0)->Params()->GetText(MapObjectParam::Name), Cp1251::FromUtf8("Маршрут № 1"));
+    EXPECT_GE(Route(0)->LengthInUnit(100), 1726);  // no shorter than the straight line
+    const QImage map = MapPicture();
+    EXPECT_EQ(map.pixelColor(Pixel(tops[tops.size() / 2])), QColor(Qt::green));
+    if (const char* shots = std::getenv("KARTOLO_SHOTS")) {
+        map.save(QString(shots) + "/route-search-map.png");
+        Edit().grab().save(QString(shots) + "/route-search-window.png");
+    }
 }
 
 }  // namespace
