@@ -1,6 +1,9 @@
 #include "viewer/RouteSearchPage.h"
 
 #include <QCheckBox>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,9 +12,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <atomic>
+#include <thread>
+
 #include "model/MapPage.h"
 #include "networks/MapCommNode.h"
 #include "networks/MapCommTraces.h"
+#include "networks/MapTraceControl.h"
 #include "viewer/RouteGlyphs.h"
 #include "viewer/core/CursorText.h"
 #include "viewer/core/ViewerSession.h"
@@ -163,10 +170,55 @@ void TRouteSearchPage::CompileRouteClick()
     TMapCommNode* end = m_session.RouteEndNode();
     TMapPage* page = m_session.CurrentPage();
     if (!start || !end || !page) return;
-    TMapCommTraces::Search(page, m_search, start, end, PercentEdit->value(), Algoritm->currentIndex() + 1,
-                           DepthEdit->value(), CountEdit->value());
+    m_search = RunSearch(*page, *start, *end);
     if (m_search) m_session.AddSearchRoutes(*m_search, WidthEdit->value(), cleartable->isChecked());
     m_session.RepaintMap();
+}
+
+// The box is modal to the whole application, so nothing can change the map
+// (another map, another page) while the worker reads it.
+Ref<TMapCommTraces> TRouteSearchPage::RunSearch(TMapPage& page, TMapCommNode& start, TMapCommNode& end)
+{
+    const int32_t percent = PercentEdit->value(), algorithm = Algoritm->currentIndex() + 1;
+    const int32_t depth = DepthEdit->value(), wanted = CountEdit->value();
+    Ref<TMapCommTraces> slot;
+    TMapTraceControl control;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        try {
+            TMapCommTraces::Search(&page, slot, &start, &end, percent, algorithm, depth, wanted, &control);
+        } catch (...) {
+            // Out of memory in a runaway search: what it holds is dropped below.
+            slot = nullptr;
+        }
+        done.store(true);
+    });
+
+    QProgressDialog progress(QString::fromUtf8("Поиск маршрута..."), QString::fromUtf8("Отмена"), 0, 0, this);
+    progress.setWindowTitle(QString::fromUtf8("Поиск маршрута"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    connect(&progress, &QProgressDialog::canceled, &progress, [&control] { control.Cancel(); });
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done.load()) {
+            loop.quit();
+            return;
+        }
+        progress.setLabelText(QString::fromUtf8("Поиск маршрута: просмотрено вариантов %1, найдено маршрутов %2")
+                                  .arg(control.Expansions())
+                                  .arg(control.Found()));
+    });
+    poll.start(50);
+    progress.show();
+    emit SearchProgressShown(progress);
+    if (!done.load()) loop.exec();
+    worker.join();
+    progress.close();
+    return slot;
 }
 
 }  // namespace kartolo

@@ -13,12 +13,15 @@ class QCheckBox;
 class QGridLayout;
 class QComboBox;
 class QLabel;
+class QProgressDialog;
 class QSpinBox;
 class QToolButton;
 
 namespace kartolo {
 
+class TMapCommNode;
 class TMapCommTraces;
+class TMapPage;
 class TViewerSession;
 
 class TRouteSearchPage final : public QWidget {
@@ -44,6 +47,8 @@ public:
 
     void StartPointClick();
     void EndPointClick();
+    // The search runs on a thread of its own behind a modal progress box
+    // with "Отмена", which stops it keeping the routes found so far.
     void CompileRouteClick();
     // Whether this page is the one on top; picking happens only then.
     void SetOnTop(bool onTop);
@@ -52,9 +57,14 @@ public:
     int LastPointButton() const { return m_lastPointButton; }
     const TMapCommTraces* Search() const { return m_search.Get(); }
 
+signals:
+    // The progress box is up; tests answer it.
+    void SearchProgressShown(QProgressDialog& progress);
+
 private:
     QSpinBox* AddSpinEdit(QGridLayout& grid, int row, const char* utf8Label, int minimum, int maximum,
                           int value);
+    Ref<TMapCommTraces> RunSearch(TMapPage& page, TMapCommNode& start, TMapCommNode& end);
     void PickingChanged();
     void ShowEndPoints();
 

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QProgressDialog>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -22,7 +23,9 @@
 #include "model/MapObjects.h"
 #include "networks/MapComm.h"
 #include "networks/MapCommLevels.h"
+#include "networks/MapCommTraces.h"
 #include "networks/MapComms.h"
+#include "networks/MapNodesList.h"
 #include "support/CapturedMessages.h"
 #include "support/MapFixtures.h"
 #include "support/qt/DialogDriver.h"
@@ -432,6 +435,57 @@ TEST_F(RouteEditTest, GpxFromTheMenuWritesTheRoutesAndAddsThemBack)
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_NE(messages.texts[0].find("не является файлом GPX"), std::string::npos) << messages.texts[0];
     EXPECT_EQ(S().RoutesCount(), 2);
+}
+
+// A street grid of 40 × 40 crossings, each street one object with a node
+// at every crossing.
+std::string LargeGridFile()
+{
+    TMapDocument doc;
+    TMapPage* page = doc.Pages()->Page(doc.Pages()->Add());
+    TMapCommLevels& levels = *page->CommLevels();
+    TMapComms* streets = levels.Layer(levels.Add());
+    streets->Params()->SetText(CommLevelParam::LevelKey, "ROUTESINFO");
+    constexpr int Side = 40;
+    for (int i = 0; i < Side; ++i) {
+        TMapComm* row = streets->CommObject(streets->Add());
+        TMapComm* column = streets->CommObject(streets->Add());
+        for (int k = 0; k < Side; ++k) {
+            row->AddNode(k * 100, i * 100);
+            column->AddNode(i * 100, k * 100);
+        }
+    }
+    return WriteTempFile("grid40.zcm", WriteMapFile(doc, 4));
+}
+
+TEST_F(RouteEditTest, TheSearchShowsItsProgressBoxAndStopsOnCancel)
+{
+    // Corner to corner the search fills its 50 000 routes (a tenth of a second).
+    Open({LargeGridFile()});
+    TMapComms& streets = *S().RouteInfoLevel();
+    S().SetRouteStartNode(streets.NearestNode(0, 0));
+    S().SetRouteEndNode(streets.NearestNode(3900, 3900));
+    window->MainMenu1->RouteSearchItem->trigger();
+    TRouteSearchPage& search = *Edit().TabSheet1;
+    search.DepthEdit->setValue(50000);
+    search.CountEdit->setValue(5);
+    QString cancelText;
+    bool modal = false;
+    QObject::connect(&search, &TRouteSearchPage::SearchProgressShown, &search, [&](QProgressDialog& progress) {
+        cancelText = progress.findChild<QPushButton*>()->text();
+        modal = progress.windowModality() == Qt::ApplicationModal;
+        progress.findChild<QPushButton*>()->click();
+    });
+    search.CompileRoute->click();
+    EXPECT_EQ(cancelText, QString::fromUtf8("Отмена"));
+    EXPECT_TRUE(modal);
+    ASSERT_TRUE(search.Search());
+    EXPECT_TRUE(search.Search()->Cancelled());
+    // Only complete routes become routes; the table has what was found.
+    int complete = 0;
+    while (complete < search.Search()->Count() && search.Search()->Route(complete)->Complete()) ++complete;
+    EXPECT_EQ(S().RoutesCount(), std::min(complete, 5));
+    EXPECT_FALSE(QApplication::activeModalWidget());
 }
 
 // The demo city's street graph: from ул. Садовая × ул. Гагарина to
