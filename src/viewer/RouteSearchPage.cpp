@@ -28,8 +28,9 @@ namespace {
 
 const char* const NoStartText = "Начальная точка не задана";
 const char* const NoEndText = "Конечная точка не задана";
+// The four orders of the search, then the shortest route (A* over the same steps).
 const char* const AlgorithmItems[] = {"Минимизация переходов и приближения", "Минимизация приближения",
-                                      "Test mode", "Test mode 1"};
+                                      "Test mode", "Test mode 1", "Кратчайший маршрут"};
 constexpr int DefaultAlgorithmIndex = 3;
 
 QToolButton* Button(QWidget& parent, const char* name, const QIcon& icon, const char* utf8Hint)

@@ -16,6 +16,7 @@
 #include "gpx/GpxFile.h"
 #include "model/MapObjects.h"
 #include "viewer/RouteGlyphs.h"
+#include "viewer/Ugpsform.h"
 #include "viewer/RouteParamsDialog.h"
 #include "viewer/RouteSearchPage.h"
 #include "viewer/RouteTable.h"
@@ -65,6 +66,8 @@ TRouteEdit::TRouteEdit(TViewerSession& session, const TZelDialogs& dialogs, QWid
     TabSheet3->setObjectName("TabSheet3");
     auto* gps = new QVBoxLayout(TabSheet3);
     gps->setContentsMargins(0, 0, 0, 0);
+    GPSForm = new TGPSForm(session, TabSheet3);
+    gps->addWidget(GPSForm);
     PageControl1->addTab(TabSheet3, "GPS");
     // Nothing in the window leads to the search page; the menu item does.
     PageControl1->setTabVisible(0, false);

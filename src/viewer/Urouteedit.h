@@ -13,6 +13,7 @@ class QToolButton;
 
 namespace kartolo {
 
+class TGPSForm;
 class TRouteSearchPage;
 class TRouteTable;
 class TViewerSession;
@@ -43,8 +44,9 @@ public:
     QToolButton* SpeedButton6 = nullptr;
     QToolButton* SpeedButton7 = nullptr;
     TRouteTable* RouteTable = nullptr;
+    TGPSForm* GPSForm = nullptr;
 
-    // The "GPS" page, whose layout hosts the GPS form.
+    // The "GPS" page, which the GPS form fills.
     QWidget* GPSPage() const { return TabSheet3; }
     // Shows the window with the route search page on top.
     void ShowSearchPage();

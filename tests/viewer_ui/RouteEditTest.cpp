@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -32,6 +33,7 @@
 #include "viewer/MainMenu.h"
 #include "viewer/RouteSearchPage.h"
 #include "viewer/RouteTable.h"
+#include "viewer/Ugpsform.h"
 #include "viewer/Urouteedit.h"
 #include "viewer/core/RouteRecords.h"
 
@@ -129,6 +131,8 @@ TEST_F(RouteEditTest, TheWindowIsAToolWindowWithThreePagesTheSearchTabHidden)
     EXPECT_EQ(e.PageControl1->currentWidget(), e.TabSheet2);
     EXPECT_EQ(e.PageControl1->tabText(2), "GPS");
     ASSERT_TRUE(e.GPSPage()->layout());
+    EXPECT_EQ(e.GPSPage()->layout()->itemAt(0)->widget(), static_cast<QWidget*>(e.GPSForm));
+    EXPECT_EQ(e.TabSheet1->Algoritm->itemText(4), QString::fromUtf8("Кратчайший маршрут"));
     EXPECT_EQ(e.SpeedButton5->toolTip(), QString::fromUtf8("Загрузить маршруты"));
     EXPECT_EQ(e.TabSheet1->Algoritm->currentIndex(), 3);
     EXPECT_TRUE(e.TabSheet1->cleartable->isChecked());
@@ -513,8 +517,19 @@ TEST_F(RouteEditTest, TheSearchFromTheMenuFindsARouteAcrossTheDemoCity)
     EXPECT_EQ(tops.back(), (TPoint{38350, 28360}));
     EXPECT_EQ(Route(0)->Params()->GetText(MapObjectParam::Name), Cp1251::FromUtf8("Маршрут № 1"));
     EXPECT_GE(Route(0)->LengthInUnit(100), 1726);  // no shorter than the straight line
+    const int32_t found = Route(0)->LengthInUnit(100);
+
+    // The shortest route is no longer than the one the default order found.
+    search.Algoritm->setCurrentIndex(4);
+    search.CompileRoute->click();
+    ASSERT_EQ(S().RoutesCount(), 1);
+    EXPECT_EQ(Route(0)->Tops().front(), (TPoint{36950, 27350}));
+    EXPECT_EQ(Route(0)->Tops().back(), (TPoint{38350, 28360}));
+    EXPECT_LE(Route(0)->LengthInUnit(100), found);
+    EXPECT_GE(Route(0)->LengthInUnit(100), 1726);
     const QImage map = MapPicture();
-    EXPECT_EQ(map.pixelColor(Pixel(tops[tops.size() / 2])), QColor(Qt::green));
+    const std::vector<TPoint>& shortest = Route(0)->Tops();
+    EXPECT_EQ(map.pixelColor(Pixel(shortest[shortest.size() / 2])), QColor(Qt::green));
     if (const char* shots = std::getenv("KARTOLO_SHOTS")) {
         map.save(QString(shots) + "/route-search-map.png");
         Edit().grab().save(QString(shots) + "/route-search-window.png");
