@@ -1,6 +1,7 @@
 #include "viewer/Ukartolo.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -112,6 +113,8 @@ TMap::TMap(TViewerSession& session, std::vector<std::string> arguments, std::str
     ConnectControls();
     FormCreate();
     m_automation = new TAutomationServer(m_session, this);
+    // Ending for the last automation client still writes the settings.
+    m_automation->SetTerminate([this] { close(), QCoreApplication::quit(); });
     // Whoever changes a route (a window, the GPS, an automation client), the map shows it.
     m_observer = m_session.Subscribe([this](TSessionChange change) {
         if (change == TSessionChange::Routes || change == TSessionChange::SelectedRoute ||
