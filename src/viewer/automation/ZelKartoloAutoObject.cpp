@@ -16,6 +16,10 @@
 
 namespace kartolo {
 
+namespace {
+constexpr qsizetype MaxFileNameLength = 4096;
+}
+
 TZelKartoloAutoObject::TZelKartoloAutoObject(TAutomationObject& object)
     : QDBusAbstractAdaptor(&object), m_object(object)
 {
@@ -66,10 +70,13 @@ void TZelKartoloAutoObject::SetRoutesVisible(bool visible)
 }
 
 // A file name is the system's own bytes, not the map's code page: names
-// with letters outside it still open.
+// with letters outside it still open.  A name longer than any path the
+// system takes names no file and is not passed on (it would reach the
+// recent-files record).
 void TZelKartoloAutoObject::Open(const QString& FileName)
 {
     Guarded(m_object, [&] {
+        if (FileName.size() > MaxFileNameLength) return;
         if (Host()) Host()->OpenMap(QFile::encodeName(FileName).toStdString());
     });
 }
