@@ -284,8 +284,11 @@ void TMap::OpenMap(const std::string& fileName)
     pages.SetCurrentPage(0);
     m_session.MapOpened(pages);
     RebuildPagesMenu();
-    if (ZCMMap->Document()->Result() == 0 && !fileName.empty())
-        m_memory->NoteOpened(QFile::decodeName(QByteArray::fromStdString(fileName)));
+    // Only a map that was there and read goes on the list: the document keeps
+    // its last result when a file cannot even be opened.
+    const QFileInfo opened(QFile::decodeName(QByteArray::fromStdString(fileName)));
+    if (ZCMMap->Document()->Result() == 0 && opened.isFile() && opened.isReadable())
+        m_memory->NoteOpened(opened.filePath());
     // A map larger than the window opens whole.
     if (TMapPage* page = ScalablePage()) {
         const TBox content = page->GetSize();

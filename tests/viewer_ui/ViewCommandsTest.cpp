@@ -117,6 +117,7 @@ TEST_F(ViewCommandsTest, RecentMapsAndTheWindowsPlaceAreRememberedBetweenRuns)
     const std::string second = MapOfSize("second.zcm", 100, 100);
     TMap& w = Open({first});
     w.OpenMap(second);
+    w.OpenMap("/nonexistent/kartolo/missing.zcm");  // not opened: not remembered
     w.OpenMap(first);
     w.close();
     TMap& again = Open();
