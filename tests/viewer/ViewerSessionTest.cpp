@@ -7,7 +7,7 @@
 #include "model/MapPages.h"
 #include "networks/MapComm.h"
 #include "networks/MapCommLevels.h"
-#include "viewer/core/ViewerHost.h"
+#include "support/StubViewerHost.h"
 #include "viewer/core/ViewerLayers.h"
 #include "viewer/core/ViewerSession.h"
 
@@ -122,28 +122,9 @@ TEST_F(ViewerSessionTest, TheFirstFixIsWhatMakesAMarker)
 
 // The main window's side without a window: a map of the fixture's document
 // shown 800 x 600 pixels.
-class MapHost : public TViewerHost {
-public:
-    explicit MapHost(TMapDocument& doc) : m_doc(doc) {}
-    TMapDocument* Document() const override { return &m_doc; }
-    void OpenMap(const std::string&) override {}
-    void SelectPage(int) override {}
-    void RepaintMap() override { ++repaints; }
-    void RebuildPagesMenu() override {}
-    bool Visible() const override { return true; }
-    void SetVisible(bool) override {}
-    void SetMapCursor(TMapCursorShape) override {}
-    int32_t MapWidth() const override { return 800; }
-    int32_t MapHeight() const override { return 600; }
-    int repaints = 0;
-
-private:
-    TMapDocument& m_doc;
-};
-
 TEST_F(ViewerSessionTest, AFixKeepsThePositionInViewWhenFollowingAndRepaintsEitherWay)
 {
-    MapHost host(doc);
+    test::StubViewerHost host(&doc);
     session.SetHost(&host);
     doc.Pages()->SetCurrentPage(0);
     TMapPage& page = Page(0);

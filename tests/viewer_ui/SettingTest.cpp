@@ -24,32 +24,15 @@
 #include "model/MapDocument.h"
 #include "model/MapMark.h"
 #include "model/MapMarks.h"
+#include "support/StubViewerHost.h"
 #include "support/qt/DialogDriver.h"
 #include "viewer/Usetting.h"
 #include "viewer/core/ProxyPassword.h"
 #include "viewer/core/SymbolFiles.h"
-#include "viewer/core/ViewerHost.h"
 #include "viewer/core/ViewerSession.h"
 
 namespace kartolo {
 namespace {
-
-class DocumentHost final : public TViewerHost {
-public:
-    TMapDocument* Document() const override { return document; }
-    void OpenMap(const std::string&) override {}
-    void SelectPage(int) override {}
-    void RepaintMap() override { ++repaints; }
-    void RebuildPagesMenu() override {}
-    bool Visible() const override { return true; }
-    void SetVisible(bool) override {}
-    void SetMapCursor(TMapCursorShape) override {}
-    int32_t MapWidth() const override { return 0; }
-    int32_t MapHeight() const override { return 0; }
-
-    TMapDocument* document = nullptr;
-    int repaints = 0;
-};
 
 void AddMarks(TMapMarks& marks, int count)
 {
@@ -89,7 +72,7 @@ protected:
     QTemporaryDir dir;
     QByteArray oldConfig;
     TMapDocument doc;
-    DocumentHost host;
+    test::StubViewerHost host;
     TViewerSession session;
     std::unique_ptr<TSetting> dialog;
 };
