@@ -178,9 +178,10 @@ TBox TMapPage::GetSize() const
     return box;
 }
 
-void TMapPage::CentreViewOnContent(int32_t widthPx, int32_t heightPx)
+void TMapPage::CentreViewOnContent(int32_t widthPx, int32_t heightPx) { CentreViewOn(GetSize(), widthPx, heightPx); }
+
+void TMapPage::CentreViewOn(const TBox& box, int32_t widthPx, int32_t heightPx)
 {
-    TBox box = GetSize();
     int64_t x = int64_t(box.X) + box.Width / 2 - int64_t(widthPx / 2) * 100 / m_scale;
     int64_t y = int64_t(box.Y) + box.Height / 2 - int64_t(heightPx / 2) * 100 / m_scale;
     SetViewCoord(ClampToInt32(x), ClampToInt32(y));

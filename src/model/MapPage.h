@@ -108,6 +108,8 @@ public:
     // Brings the centre of the content box to the centre of a view of
     // width × height pixels at the current scale.
     void CentreViewOnContent(int32_t widthPx, int32_t heightPx);
+    // The same for a content box the caller has already measured.
+    void CentreViewOn(const TBox& box, int32_t widthPx, int32_t heightPx);
 
     ILayerListObserver* LayerListObserver() const { return m_layerListObserver; }
     void SetLayerListObserver(ILayerListObserver* observer) { m_layerListObserver = observer; }

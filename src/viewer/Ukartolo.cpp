@@ -292,17 +292,21 @@ void TMap::OpenMap(const std::string& fileName)
     // A map larger than the window opens whole.
     if (TMapPage* page = ScalablePage()) {
         const TBox content = page->GetSize();
-        if (content.Width > ZCMMap->width() || content.Height > ZCMMap->height()) FitToWindow();
+        if (content.Width > ZCMMap->width() || content.Height > ZCMMap->height()) FitContent(*page, content);
     }
 }
 
 void TMap::FitToWindow()
 {
-    TMapPage* page = ScalablePage();
-    if (!page) return;
-    const TBox content = page->GetSize();
+    if (TMapPage* page = ScalablePage()) FitContent(*page, page->GetSize());
+}
+
+// The content box is measured once by the caller: on a large city that is a
+// walk over every object.
+void TMap::FitContent(TMapPage& page, const TBox& content)
+{
     ApplyScaleItem(FitScaleItem({content.Width, content.Height}, ZCMMap->width(), ZCMMap->height()));
-    page->CentreViewOnContent(ZCMMap->width(), ZCMMap->height());
+    page.CentreViewOn(content, ZCMMap->width(), ZCMMap->height());
     ShowNavigators();
     ZCMMap->update();
 }

@@ -152,6 +152,7 @@ private:
     bool MapWheel(const QWheelEvent& wheel);
     void SyncSwitchButtons();
     void ShowPageScale(const TMapPage& page);
+    void FitContent(TMapPage& page, const TBox& content);
     void WarnIfDamaged(const std::string& fileName);
 
     TViewerSession& m_session;
