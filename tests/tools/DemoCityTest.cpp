@@ -192,13 +192,20 @@ TEST_F(DemoCityTest, ScriptDataHoldsMenusFunctionsAndAllThreeKindsOfForm)
         }
     };
     walk(menu, 1);
-    EXPECT_GE(deepest, 3);
-    EXPECT_GE(glyphs, 1);
+    EXPECT_GE(deepest, 2);
+    // Every top-level item is also a tool bar button, so each has a glyph.
+    EXPECT_EQ(glyphs, menu.Count());
 
     const TMapFunctions& functions = script.Functions();
-    ASSERT_EQ(functions.Count(), 2);
-    EXPECT_NE(functions.Item(0)->Scrambled(), functions.Item(1)->Scrambled());
-    EXPECT_NE(functions.Find("FindBuilding")->Code().find("Function FindBuilding"), std::string::npos);
+    ASSERT_GE(functions.Count(), 10);
+    int scrambled = 0;
+    for (int i = 0; i < functions.Count(); ++i) {
+        const TMapFunction& function = *functions.Item(i);
+        scrambled += function.Scrambled();
+        // Each function's code defines it under its own name.
+        EXPECT_NE(function.Code().find("function " + function.Name() + "("), std::string::npos) << function.Name();
+    }
+    EXPECT_EQ(scrambled, 1);
 
     const TMapForms& forms = *script.Forms();
     ASSERT_EQ(forms.Count(), 3);
@@ -206,9 +213,9 @@ TEST_F(DemoCityTest, ScriptDataHoldsMenusFunctionsAndAllThreeKindsOfForm)
     for (int i = 0; i < forms.Count(); ++i) kinds.insert(forms.Item(i)->Type());
     EXPECT_EQ(kinds, (std::set<int32_t>{MapFormText, MapFormHtml, MapFormDescribed}));
     EXPECT_NE(forms.Find("Help")->Code().find("href=\"about:blankShowAbout\""), std::string::npos);
-    const std::string& described = forms.Find("Search")->Code();
+    const std::string& described = forms.Find("Streets")->Code();
     EXPECT_EQ(described.rfind("FORM", 0), 0u);
-    for (const char* keyword : {"TZDGROUPBOX(", "TZDLABEL(", "TZDBUTTON(", "TZDGRID("})
+    for (const char* keyword : {"TZDLABEL(", "TZDBUTTON(", "TZDGRID("})
         EXPECT_NE(described.find(keyword), std::string::npos) << keyword;
     // Quotes pair up, or the form description would swallow what follows.
     EXPECT_EQ(std::count(described.begin(), described.end(), '"') % 2, 0);

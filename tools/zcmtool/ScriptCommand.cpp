@@ -8,6 +8,8 @@
 
 #include "Commands.h"
 #include "MapLoading.h"
+#include "script/MapForms.h"
+#include "script/MapMenus.h"
 #include "script/MapScriptData.h"
 #include "scripthost/ScriptHost.h"
 
@@ -25,7 +27,12 @@ int Script(const ScriptRequest& request, std::ostream& out, std::ostream& err)
     if (!map.document || map.result != 0) return map.result ? map.result : 2;
     TScriptHost host;
     host.SetGlobal("Map", map.document.Get());
-    TScriptResult result = host.LoadFunctions(map.document->ScriptData().Functions());
+    // The map's forms and menus, with no windows behind them: a form builds
+    // no window and SetToolBar finds no tool bar host.
+    TMapScriptData& script = map.document->ScriptData();
+    host.SetGlobal("Forms", script.Forms());
+    host.SetGlobal("Menus", script.Menus());
+    TScriptResult result = host.LoadFunctions(script.Functions());
     if (result.Ok) result = host.CallFunction(request.function, request.args);
     if (!result.Ok) {
         err << "zcmtool: " << result.Text;

@@ -6,6 +6,7 @@
 
 namespace kartolo {
 class TMapDocument;
+class TMapFunctions;
 class TMapPage;
 class TMapScriptData;
 }  // namespace kartolo
@@ -20,6 +21,8 @@ void FillDocumentParams(TMapDocument& document, std::string_view mapName, int32_
 TMapPage& NewPage(TMapDocument& document, int32_t radius, int32_t discret, int32_t lat0, int32_t lon0,
                   std::string_view key, std::string_view name);
 void FillScriptData(TMapScriptData& script);
+// The map's JavaScript functions (DemoFunctions.cpp).
+void FillFunctions(TMapFunctions& functions);
 // Page 2 of the demo, "Окрестности": five metres per map unit, no networks.
 void FillOutskirts(TMapPage& page);
 

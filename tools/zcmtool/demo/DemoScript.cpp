@@ -1,5 +1,5 @@
-// The demo's script data: a menu with nested items and glyphs, two
-// functions (one stored scrambled) and one form of each kind.
+// The demo's script data: the menu "Сервис" with glyphs drawn here, its
+// functions (DemoFunctions.cpp) and one form of each kind.
 
 #include <string>
 
@@ -62,64 +62,67 @@ std::string FontHex(std::string_view name, int32_t color, int32_t size, int32_t 
     return Hex(std::string_view(reinterpret_cast<const char*>(out.Bytes().data()), out.Bytes().size()));
 }
 
+uint32_t Bus(int x, int y)
+{
+    const bool body = x >= 1 && x <= 14 && y >= 3 && y <= 12;
+    const bool window = y >= 5 && y <= 7 && x >= 2 && x <= 13 && x % 4 != 1;
+    const bool wheel = (y == 13 || y == 14) && (x == 3 || x == 4 || x == 11 || x == 12);
+    return wheel ? 0x202020 : window ? 0xF0E0C0 : body ? 0x00A0E0 : GlyphBack;
+}
+
+// A table: a dark header row and light rows ruled in grey.
+uint32_t Table(int x, int y)
+{
+    if (x < 1 || x > 14 || y < 2 || y > 13) return GlyphBack;
+    if (y <= 4) return 0x804000;
+    if (x == 1 || x == 14 || y == 13 || x == 6 || y % 3 == 1) return 0x808080;
+    return 0xFFFFFF;
+}
+
+TMapMenuItem& Add(TMapMenuItemOwner& owner, std::string_view caption, std::string_view function,
+                  std::string_view shortCut = {})
+{
+    const std::string name = "item" + std::to_string(owner.Count());
+    return *owner.Insert(owner.Count(), name, Text(caption), std::string(shortCut), Text(function));
+}
+
+// One menu, "Сервис": the viewer shows it under "Карта", and ShowToolBar
+// makes a tool bar of its top-level items, so each of them has a glyph and
+// the ones with children get a drop-down button.
 void FillMenu(TMapMenus& menus)
 {
-    TMapMenu& menu = *menus.Item(menus.Add("Main"));
-    TMapMenuItem& map = *menu.Insert(0, "mapItem", Text("&Карта"), "", "");
-    map.Insert(0, "about", Text("О &карте..."), "F1", "ShowAbout")->SetGlyph(Glyph(Info));
-    map.Insert(1, "separator", "-", "", "");
-    TMapMenuItem& networks = *map.Insert(2, "networks", Text("&Сети"), "", "");
-    networks.Insert(0, "water", Text("Водопровод"), "", "ShowLevel \"WATER\"");
-    networks.Insert(1, "power", Text("Электросеть"), "", "ShowLevel \"POWER\"");
-    menu.Insert(1, "find", Text("&Поиск здания"), "Ctrl+F", "FindBuilding")->SetGlyph(Glyph(House));
+    TMapMenu& menu = *menus.Item(menus.Add("Service"));
+    menu.SetName(Text("Сервис"));
+    Add(menu, "Выделить автобусные остановки", "ShowBusStops", "Ctrl+B").SetGlyph(Glyph(Bus));
+    TMapMenuItem& houses = Add(menu, "Дома района", "ShowDistricts");
+    houses.SetGlyph(Glyph(House));
+    Add(houses, "Центральный район", "ShowBuildingCount(\"Центральный район\")");
+    Add(houses, "Заречье", "ShowBuildingCount(\"Заречье\")");
+    Add(houses, "-", "");
+    Add(houses, "Все районы", "ShowDistricts");
+    Add(menu, "&Улицы и их длины...", "ShowStreets").SetGlyph(Glyph(Table));
+    TMapMenuItem& help = Add(menu, "&Справка", "ShowHelp", "F1");
+    help.SetGlyph(Glyph(Info));
+    Add(help, "&Справка...", "ShowHelp", "F1");
+    Add(help, "О &карте...", "ShowAbout");
+    Add(help, "-", "");
+    Add(help, "Панель инструментов", "ShowToolBar");
 }
 
-void FillFunctions(TMapFunctions& functions)
+std::string StreetsForm()
 {
-    TMapFunction& about = *functions.Item(functions.Add("ShowAbout"));
-    about.SetText2("VBScript");
-    about.SetCode("Sub ShowAbout()\r\n  Forms.Form(\"About\").Show 3\r\nEnd Sub\r\n");
-
-    TMapFunction& find = *functions.Item(functions.Add("FindBuilding"));
-    find.SetText2("VBScript");
-    find.SetCode(Text("' Ищет дом по адресу на листе «Центр»\r\n"
-                      "Function FindBuilding(Street, Number)\r\n"
-                      "  Dim Layer, I\r\n"
-                      "  Set Layer = Document.Pages.Page(0).Map(3)\r\n"
-                      "  For I = 0 To Layer.Count - 1\r\n"
-                      "    If Layer.MapObject(I).Params.Value(\"ObjectName\") = Street & \", \" & Number Then\r\n"
-                      "      FindBuilding = I\r\n"
-                      "      Exit Function\r\n"
-                      "    End If\r\n"
-                      "  Next\r\n"
-                      "  FindBuilding = -1\r\n"
-                      "End Function\r\n"));
-    find.SetScrambled(true);
-}
-
-std::string SearchForm()
-{
-    const std::string streets = Text("ул. Гагарина\r\nул. Ленина\r\nул. Пушкина\r\nул. Заречная");
-    return "FORM Search {\r\n"
-           "  TZDGROUPBOX(Name=\"AddressBox\" Left=\"8\" Top=\"8\" Width=\"304\" Height=\"84\" Caption=\"" +
-           Text("Адрес") +
-           "\") {\r\n"
-           "    TZDLABEL(Name=\"StreetLabel\" Left=\"12\" Top=\"24\" Width=\"60\" Height=\"16\" Caption=\"" +
-           Text("Улица:") + "\" Font=\"" + FontHex("Arial", 0x800000, 9, 8) +
+    return "FORM Streets {\r\n"
+           "  TZDLABEL(Name=\"Title\" Left=\"8\" Top=\"8\" Width=\"404\" Height=\"16\" Caption=\"" +
+           Text("Улицы центра и их длины") + "\" Font=\"" + FontHex("Arial", 0x800000, 9, 8) +
            "\")\r\n"
-           "    TZDCOMBOBOX(Name=\"StreetBox\" Left=\"76\" Top=\"20\" Width=\"216\" Height=\"21\" Items=\"" +
-           Hex(streets) +
-           "\" ItemIndex=\"1\")\r\n"
-           "    TZDLABEL(Name=\"NumberLabel\" Left=\"12\" Top=\"54\" Width=\"60\" Height=\"16\" Caption=\"" +
-           Text("Дом:") +
-           "\")\r\n"
-           "    TZDEDIT(Name=\"NumberEdit\" Left=\"76\" Top=\"50\" Width=\"60\" Height=\"21\" Text=\"12\")\r\n"
-           "    TZDBUTTON(Name=\"FindButton\" Left=\"212\" Top=\"48\" Width=\"80\" Height=\"25\" Caption=\"" +
-           Text("Найти") +
-           "\" onClick=\"FindBuilding\")\r\n"
-           "  }\r\n"
-           "  TZDGRID(Name=\"ResultGrid\" Left=\"8\" Top=\"100\" Width=\"304\" Height=\"120\" ColCount=\"3\" "
-           "RowCount=\"5\" FixedCols=\"0\" FixedRows=\"1\")\r\n"
+           "  TZDGRID(Name=\"StreetGrid\" Left=\"8\" Top=\"30\" Width=\"404\" Height=\"226\" ColCount=\"3\" "
+           "RowCount=\"2\" FixedCols=\"0\" FixedRows=\"1\")\r\n"
+           "  TZDBUTTON(Name=\"ShowButton\" Left=\"8\" Top=\"264\" Width=\"150\" Height=\"25\" Caption=\"" +
+           Text("Показать на карте") +
+           "\" onClick=\"CenterOnStreet\")\r\n"
+           "  TZDBUTTON(Name=\"CloseButton\" Left=\"332\" Top=\"264\" Width=\"80\" Height=\"25\" Caption=\"" +
+           Text("Закрыть") +
+           "\" onClick=\"CloseForm\")\r\n"
            "}\r\n";
 }
 
@@ -136,15 +139,17 @@ void FillForms(TMapForms& forms)
     help.SetCaption(Text("Справка"));
     help.SetCode(Text("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
                       "</head><body><h3>Серебрянск</h3>"
-                      "<p>Два листа: «Центр» и «Окрестности».</p>"
-                      "<p><a href=\"about:blankShowAbout\">О карте</a> | "
-                      "<a href=\"about:blankFindBuilding\">Поиск здания</a></p></body></html>"));
+                      "<p>Два листа: «Центр» и «Окрестности». Меню «Сервис» и его панель:</p><ul>"
+                      "<li><a href=\"about:blankShowBusStops\">Выделить автобусные остановки</a></li>"
+                      "<li><a href=\"about:blankShowDistricts\">Дома районов</a></li>"
+                      "<li><a href=\"about:blankShowStreets\">Улицы и их длины</a></li>"
+                      "<li><a href=\"about:blankShowAbout\">О карте</a></li></ul></body></html>"));
     help.SetStoredBounds(40, 40, 420, 260);
 
-    TMapForm& search = *forms.Item(forms.Add("Search", MapFormDescribed));
-    search.SetCaption(Text("Поиск здания"));
-    search.SetCode(SearchForm());
-    search.SetStoredBounds(60, 60, 328, 260);
+    TMapForm& streets = *forms.Item(forms.Add("Streets", MapFormDescribed));
+    streets.SetCaption(Text("Улицы"));
+    streets.SetCode(StreetsForm());
+    streets.SetStoredBounds(60, 60, 428, 330);
 }
 
 }  // namespace
