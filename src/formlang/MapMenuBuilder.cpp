@@ -8,7 +8,7 @@
 #include <QToolBar>
 
 #include "base/Cp1251.h"
-#include "editors/MapMenuStyle.h"
+#include "formlang/MapMenuBuilderStyle.h"
 #include "script/MapMenus.h"
 
 namespace kartolo {
@@ -49,7 +49,7 @@ QImage DropDownGlyph()
     return image;
 }
 
-TMapMenuBuilder::TMapMenuBuilder() : m_style(std::make_unique<TMapMenuStyle>()) {}
+TMapMenuBuilder::TMapMenuBuilder() : m_style(std::make_unique<TMapMenuBuilderStyle>()) {}
 
 TMapMenuBuilder::~TMapMenuBuilder()
 {

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include <QActionGroup>
+#include <QApplication>
 #include <QCursor>
+#include <QPainter>
+#include <QStyleOptionMenuItem>
 #include <QMenuBar>
 #include <QToolButton>
 #include <QtTest/QTest>
 
 #include "base/Cp1251.h"
 #include "formlang/MapMenuBuilder.h"
+#include "formlang/MapMenuBuilderStyle.h"
 #include "script/DispatchHost.h"
 #include "script/MapMenus.h"
 
@@ -199,6 +206,246 @@ TEST(MapMenuGlyphs, TheDropDownTriangle)
     item.SetGlyph(pixels);
     EXPECT_EQ(GlyphImage(item).pixelColor(3, 5), QColor(255, 0, 0));
     EXPECT_EQ(GlyphImage(item).pixelColor(5, 3), QColor(0, 0, 0));
+}
+
+// ---- The drawing, pixel by pixel ----------------------------------------
+
+constexpr QRgb StripRgb = 0xFFE0E0FF;      // 0xFFE0E0 as the map writes it
+constexpr QRgb SelectedRgb = 0xFF7070FF;   // 0xFF7070
+constexpr QRgb PenRgb = 0xFF0000FF;        // 0xFF0000
+constexpr QRgb DisabledRgb = 0xFF9F9F9F;
+constexpr QRgb WhiteRgb = 0xFFFFFFFF;
+constexpr QRgb BlackRgb = 0xFF000000;
+
+// Captions without smoothing, so every pixel of a letter has the text's colour.
+QFont PlainFont()
+{
+    QFont font = QApplication::font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+// Where a picture differs from its background colour inside `area`.
+QRect InkBox(const QImage& image, const QRect& area, QRgb background)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) != background) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+std::set<QRgb> InkColours(const QImage& image, const QRect& area, QRgb background)
+{
+    std::set<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) != background) colours.insert(image.pixel(x, y));
+    return colours;
+}
+
+// The ink of a caption drawn with its top-left corner at (0, 0).
+QRect ReferenceInk(const QString& text, const QFont& font, int height)
+{
+    QImage image(300, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(0, 0, 300, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    painter.end();
+    return InkBox(image, image.rect(), WhiteRgb);
+}
+
+void SavePicture(const QImage& image, const char* name)
+{
+    if (const QByteArray dir = qgetenv("KARTOLO_PICTURES"); !dir.isEmpty())
+        image.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
+QImage Grab(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+TMapGlyph SolidGlyph(uint32_t bgr)
+{
+    TMapGlyph glyph{};
+    glyph.fill(bgr);
+    return glyph;
+}
+
+TEST(MapMenuDrawing, PopUpEntries)
+{
+    auto menus = MakeRef<TMapMenus>();
+    TMapMenu& menu = *menus->Item(menus->Add("Look"));
+    const char* captions[] = {"&Первый", "-", "Второй", "Третий", "Четвёртый", "Пятый"};
+    for (const char* caption : captions) menu.Insert(menu.Count(), "", Cp1251::FromUtf8(caption), "", "");
+    menu.Item(0)->SetGlyph(SolidGlyph(0x00C000));
+    TMapMenuBuilder builder;
+    QMenu popUp;
+    popUp.setFont(PlainFont());
+    builder.SetPopUpTarget(&popUp);
+    builder.BuildPopUpMenu(menu);
+    const QList<QAction*> entries = popUp.actions();
+    ASSERT_EQ(entries.size(), 6);
+    entries[3]->setEnabled(false);
+    entries[4]->setCheckable(true);
+    entries[4]->setChecked(true);
+    QActionGroup radio(&popUp);
+    radio.addAction(entries[5]);
+    entries[5]->setCheckable(true);
+    entries[5]->setChecked(true);
+    popUp.popup(QPoint(0, 0));
+    popUp.setActiveAction(entries[2]);
+    const QImage image = Grab(popUp);
+    SavePicture(image, "map-popup-menu");
+    popUp.hide();
+
+    // Each entry's pixel at (x, y) from its top-left corner; negative x from the right.
+    auto at = [&](int entry, int x, int y) {
+        const QRect r = popUp.actionGeometry(entries[entry]);
+        return image.pixel(x >= 0 ? r.left() + x : r.left() + r.width() + x, r.top() + y);
+    };
+    const QRect glyphRect = popUp.actionGeometry(entries[0]);
+    const int h = glyphRect.height(), w = glyphRect.width();
+    ASSERT_GE(h, 16);
+    // The glyph at the corner, on the 20-pixel strip; white beyond it.
+    EXPECT_EQ(at(0, 0, 0), 0xFF00C000u);
+    EXPECT_EQ(at(0, 15, 15), 0xFF00C000u);
+    EXPECT_EQ(at(0, 16, 0), StripRgb);
+    EXPECT_EQ(at(0, 19, h - 1), StripRgb);
+    EXPECT_EQ(at(0, 20, h - 1), WhiteRgb);
+    EXPECT_EQ(at(0, -1, 0), WhiteRgb);
+    // The separator: a black line one pixel below its top, from x = 28 to 5 short of the right.
+    const QRect separator = popUp.actionGeometry(entries[1]);
+    ASSERT_GE(separator.height(), 3);
+    for (int x = 20; x < separator.width(); ++x) {
+        const bool line = x >= 28 && x < separator.width() - 5;
+        EXPECT_EQ(at(1, x, 1), line ? BlackRgb : WhiteRgb) << x;
+        EXPECT_EQ(at(1, x, 0), WhiteRgb) << x;
+        EXPECT_EQ(at(1, x, 2), WhiteRgb) << x;
+    }
+    EXPECT_EQ(at(1, 0, 1), StripRgb);
+    // The selected entry is filled with 0xFF7070 to its edges, with no frame; the strip stays.
+    for (QPoint p : {QPoint(20, 0), QPoint(-1, 0), QPoint(-1, h - 1), QPoint(20, h - 1)})
+        EXPECT_EQ(at(2, p.x(), p.y()), SelectedRgb) << p.x() << "," << p.y();
+    EXPECT_EQ(at(2, 0, 0), StripRgb);
+
+    // Captions from x = 28 and the entry's top, without their "&"; black, or grey when disabled.
+    struct TCaption {
+        int Entry;
+        const char* Shown;
+        QRgb Background, Ink;
+    };
+    for (const TCaption& c : {TCaption{0, "Первый", WhiteRgb, BlackRgb}, TCaption{2, "Второй", SelectedRgb, BlackRgb},
+                              TCaption{3, "Третий", WhiteRgb, DisabledRgb}}) {
+        const QRect r = popUp.actionGeometry(entries[c.Entry]);
+        const QRect text(r.left() + 20, r.top(), r.width() - 20, r.height());
+        const QRect reference = ReferenceInk(QString::fromUtf8(c.Shown), PlainFont(), r.height());
+        EXPECT_EQ(InkBox(image, text, c.Background), reference.translated(r.left() + 28, r.top())) << c.Shown;
+        EXPECT_EQ(InkColours(image, text, c.Background), std::set<QRgb>{c.Ink}) << c.Shown;
+    }
+
+    // The tick runs (4, 7) – (6, 13) – (10, 2); the radio dot fills (3, 3) – (12, 12).
+    auto blackNear = [&](int entry, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (at(entry, x + dx, y + dy) == BlackRgb) return true;
+        return false;
+    };
+    for (QPoint p : {QPoint(4, 7), QPoint(5, 10), QPoint(6, 12), QPoint(8, 7), QPoint(10, 3)})
+        EXPECT_TRUE(blackNear(4, p.x(), p.y())) << p.x() << "," << p.y();
+    for (QPoint p : {QPoint(1, 1), QPoint(10, 12), QPoint(2, 13), QPoint(15, 7)}) EXPECT_EQ(at(4, p.x(), p.y()), StripRgb);
+    for (QPoint p : {QPoint(5, 5), QPoint(7, 7), QPoint(10, 10), QPoint(7, 4), QPoint(4, 7)})
+        EXPECT_EQ(at(5, p.x(), p.y()), BlackRgb) << p.x() << "," << p.y();
+    for (QPoint p : {QPoint(1, 1), QPoint(15, 7), QPoint(7, 15), QPoint(3, 3)}) EXPECT_EQ(at(5, p.x(), p.y()), StripRgb);
+
+    // Measuring adds 30 pixels to the platform's width.
+    QMenu plain;
+    plain.setFont(PlainFont());
+    for (const QAction* entry : entries) plain.addAction(entry->text())->setSeparator(entry->isSeparator());
+    plain.actions()[0]->setIcon(entries[0]->icon());
+    EXPECT_EQ(w, plain.sizeHint().width() - 2 * plain.style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &plain) -
+                     2 * plain.style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, &plain) + 30);
+}
+
+TEST(MapMenuDrawing, BarEntriesPlainHotAndOpen)
+{
+    TMapMenuBuilderStyle style;
+    QStyleOptionMenuItem option;
+    option.rect = QRect(0, 0, 80, 20);
+    option.font = PlainFont();
+    option.palette = QApplication::palette();
+    option.menuItemType = QStyleOptionMenuItem::Normal;
+    option.text = QString::fromUtf8("&Вид && Да");
+    const QRect reference = ReferenceInk(QString::fromUtf8("Вид & Да"), option.font, 20);
+    const QRgb face = option.palette.color(QPalette::Button).rgb();
+    struct TState {
+        const char* Name;
+        QStyle::State State;
+        QRgb Background, Ink;
+        bool Framed;
+    };
+    const TState states[] = {
+        {"plain", QStyle::State_Enabled, face, option.palette.color(QPalette::ButtonText).rgb(), false},
+        {"hot", QStyle::State_Enabled | QStyle::State_Selected, StripRgb, BlackRgb, true},
+        {"open", QStyle::State_Enabled | QStyle::State_Selected | QStyle::State_Sunken, StripRgb, PenRgb, false},
+    };
+    for (const TState& state : states) {
+        option.state = state.State;
+        QImage image(80, 20, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        style.drawControl(QStyle::CE_MenuBarItem, &option, &painter);
+        painter.end();
+        SavePicture(image, (std::string("map-bar-entry-") + state.Name).c_str());
+        const QRect inner(1, 1, 78, 18);
+        for (QPoint corner : {QPoint(0, 0), QPoint(79, 0), QPoint(0, 19), QPoint(79, 19)})
+            EXPECT_EQ(image.pixel(corner), state.Framed ? PenRgb : state.Background) << state.Name;
+        EXPECT_EQ(image.pixel(1, 1), state.Background) << state.Name;
+        EXPECT_EQ(InkBox(image, inner, state.Background), reference.translated(5, 1)) << state.Name;
+        EXPECT_EQ(InkColours(image, inner, state.Background), std::set<QRgb>{state.Ink}) << state.Name;
+    }
+}
+
+TEST(MapMenuDrawing, CaptionsLoseTheirAmpersands)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"&Файл", "Файл"}, {"A&&B", "A&B"}, {"&&&x", "&x"}, {"end&", "end"}, {"no marks", "no marks"}};
+    for (const auto& [caption, shown] : cases)
+        EXPECT_EQ(MapMenuCaption(QString::fromUtf8(caption)).toStdString(), shown) << caption;
+}
+
+TEST(MapMenuDrawing, ToolBarButtonsShowTheirGlyphs)
+{
+    auto menus = MakeRef<TMapMenus>();
+    TMapMenu& menu = *menus->Item(menus->Add("Bar"));
+    TMapMenuItem& item = *menu.Insert(0, "", "Glyph", "", "Run");
+    item.SetGlyph(SolidGlyph(0x0000FF));
+    item.Insert(0, "", "Child", "", "Child");
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    TMapMenuBuilder builder;
+    builder.SetToolBarHost(&host);
+    builder.BuildToolBar(menu, -1);
+    const auto buttons = builder.ToolBar(0)->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(buttons.size(), 2);
+    host.show();
+    const QImage glyph = Grab(*buttons[0]);
+    const QImage drop = Grab(*buttons[1]);
+    SavePicture(glyph, "map-toolbar-glyph");
+    SavePicture(drop, "map-toolbar-dropdown");
+    ASSERT_EQ(glyph.size(), QSize(22, 22));
+    ASSERT_EQ(drop.size(), QSize(10, 22));
+    // The 16 × 16 glyph in the middle of its 22 × 22 button.
+    EXPECT_EQ(InkBox(glyph, glyph.rect(), glyph.pixel(0, 0)), QRect(3, 3, 16, 16));
+    EXPECT_EQ(glyph.pixel(3, 3), 0xFFFF0000u);
+    // The 8 × 8 triangle in the middle of the 10 × 22 drop-down: rows of 7, 5, 3 and 1 pixels.
+    const QRgb face = drop.pixel(0, 0);
+    for (int row = 0; row < 4; ++row)
+        for (int x = 0; x < 10; ++x) {
+            const bool black = x >= 1 + row && x <= 7 - row;
+            EXPECT_EQ(drop.pixel(x, 10 + row), black ? BlackRgb : face) << x << "," << row;
+        }
+    EXPECT_EQ(InkBox(drop, drop.rect(), face), QRect(1, 10, 7, 4));
 }
 
 }  // namespace
