@@ -199,7 +199,15 @@ TEST(DialogDataBlock, PicturesMustFitTheBlockAndTheBox)
     EXPECT_EQ(picture->width, 2);
     EXPECT_EQ(picture->height, 3);
     EXPECT_EQ(picture->pixels[5], 5u);
-    EXPECT_FALSE(block.ReadPicture(0, 1, 200));  // wider than its box
+    // Larger than its box: the box's top-left part, in a block that says how
+    // far it reaches; nothing where the block's size is not known.
+    std::optional<DialogPicture> cut = block.ReadPicture(0, 1, 2);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->width, 1);
+    EXPECT_EQ(cut->height, 2);
+    EXPECT_EQ(cut->pixels, (std::vector<uint32_t>{0, 2}));
+    EXPECT_FALSE(TDialogDataBlock(good.data(), TDialogDataBlock::UnknownSize).ReadPicture(0, 1, 2));
+    EXPECT_TRUE(TDialogDataBlock(good.data(), TDialogDataBlock::UnknownSize).ReadPicture(0, 2, 3));
 
     std::vector<uint8_t> shortRows = PictureBlock(2, 3, 5);
     EXPECT_FALSE(TDialogDataBlock(shortRows.data(), shortRows.size()).ReadPicture(0, 100, 200));

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -261,15 +263,49 @@ TEST(ParamDialog, AboutBoxShowsPictureGroupAndLabels)
     EXPECT_EQ(picture.pixelColor(0, 0), QColor(255, 0, 0));
     EXPECT_EQ(picture.pixelColor(w - 1, h - 1), QColor(0, 0, 255));
     EXPECT_EQ(imageParent, "GROUPBOX_0");
-    EXPECT_EQ(big.family(), "Arial Black");
-    EXPECT_EQ(big.pointSize(), 30);
+    // The family named, or its metric twin where it is not installed; the
+    // size in the pixels of a 96-dot inch.
+    const QString twin = QFontDatabase::hasFamily("Arial Black") ? "Arial Black" : "Liberation Sans";
+    EXPECT_EQ(QFontInfo(big).family(), twin);
+    EXPECT_EQ(big.pixelSize(), 40);
     EXPECT_TRUE(big.bold());
     EXPECT_EQ(version, "Version 1.02 [Build 20080623]");
     EXPECT_EQ(linkColour, QColor(0, 0, 255));
     EXPECT_EQ(size, QSize(350, 250));
 }
 
-TEST(ParamDialog, PictureLargerThanItsBoxIsNotShown)
+TEST(ParamDialog, APictureLargerThanItsBoxShowsWhatTheBoxHolds)
+{
+    // 150 x 250: red where the box reaches, its last pixel yellow; blue to
+    // the right of the box, green below it.
+    const int w = 150, h = 250;
+    std::vector<uint8_t> block(8 + size_t(w) * h * 4);
+    TDialogDataBlock writer(block.data(), block.size());
+    writer.WriteInt32(0, w);
+    writer.WriteInt32(4, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int32_t colour = y >= 200 ? 0x00FF00 : x >= 100 ? 0xFF0000 : x == 99 && y == 199 ? 0x00FFFF : 0x0000FF;
+            writer.WriteInt32(8 + (int64_t(y) * w + x) * 4, colour);
+        }
+    QImage shown;
+    QRect box;
+    ScopedDialogDriver driver([&](QDialog& d) {
+        auto* image = Child<QLabel>(d, "IMAGE_0");
+        box = image->geometry();
+        shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    });
+    test::BuiltDialogs().FreeDialog("Picture", "{IMAGE(0,3,8,100,200,0)}", std::span<uint8_t>(block), 200, 250);
+    EXPECT_EQ(box, QRect(3, 8, 100, 200));
+    ASSERT_EQ(shown.size(), QSize(100, 200));
+    int red = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) red += shown.pixelColor(x, y) == QColor(255, 0, 0);
+    EXPECT_EQ(red, 100 * 200 - 1);
+    EXPECT_EQ(shown.pixelColor(99, 199), QColor(255, 255, 0));
+}
+
+TEST(ParamDialog, APictureNotWhollyInTheBlockIsNotShown)
 {
     bool hasPicture = true;
     ScopedDialogDriver driver([&](QDialog& d) { hasPicture = !Child<QLabel>(d, "IMAGE_0")->pixmap().isNull(); });
@@ -277,7 +313,7 @@ TEST(ParamDialog, PictureLargerThanItsBoxIsNotShown)
     std::vector<uint8_t> block(16, 0);
     TDialogDataBlock(block.data(), block.size()).WriteInt32(0, 1000);
     TDialogDataBlock(block.data(), block.size()).WriteInt32(4, 1000);
-    test::BuiltDialogs().FreeDialog("Picture", "{IMAGE(0,3,8,100,200,0)}", block.data(), 200, 250);
+    test::BuiltDialogs().FreeDialog("Picture", "{IMAGE(0,3,8,100,200,0)}", std::span<uint8_t>(block), 200, 250);
     EXPECT_FALSE(hasPicture);
 }
 

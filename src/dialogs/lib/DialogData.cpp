@@ -55,22 +55,28 @@ bool TDialogDataBlock::WriteText(int64_t offset, std::string_view text)
     return true;
 }
 
-std::optional<DialogPicture> TDialogDataBlock::ReadPicture(int64_t offset, int32_t maxWidth,
-                                                           int32_t maxHeight) const
+std::optional<DialogPicture> TDialogDataBlock::ReadPicture(int64_t offset, int32_t boxWidth,
+                                                           int32_t boxHeight) const
 {
     std::optional<int32_t> width = ReadInt32(offset);
     std::optional<int32_t> height = ReadInt32(offset + 4);
     if (!width || !height || *width <= 0 || *height <= 0) return std::nullopt;
-    if (*width > std::min(maxWidth, MaxPictureSide) || *height > std::min(maxHeight, MaxPictureSide))
-        return std::nullopt;
-    size_t count = size_t(*width) * size_t(*height);
-    if (!Holds(offset + 8, count * 4)) return std::nullopt;
+    if (*width > MaxPictureSide || *height > MaxPictureSide) return std::nullopt;
+    const int32_t shownWidth = std::min(*width, std::max(boxWidth, 0));
+    const int32_t shownHeight = std::min(*height, std::max(boxHeight, 0));
+    if (shownWidth == 0 || shownHeight == 0) return std::nullopt;
+    const bool larger = shownWidth < *width || shownHeight < *height;
+    if (larger && m_size == UnknownSize) return std::nullopt;
+    if (!Holds(offset + 8, size_t(*width) * size_t(*height) * 4)) return std::nullopt;
     DialogPicture picture;
-    picture.width = *width;
-    picture.height = *height;
-    picture.pixels.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        picture.pixels[i] = static_cast<uint32_t>(*ReadInt32(offset + 8 + int64_t(i) * 4));
+    picture.width = shownWidth;
+    picture.height = shownHeight;
+    picture.pixels.reserve(size_t(shownWidth) * size_t(shownHeight));
+    for (int32_t y = 0; y < shownHeight; ++y)
+        for (int32_t x = 0; x < shownWidth; ++x) {
+            const int64_t at = offset + 8 + (int64_t(y) * *width + x) * 4;
+            picture.pixels.push_back(static_cast<uint32_t>(*ReadInt32(at)));
+        }
     return picture;
 }
 

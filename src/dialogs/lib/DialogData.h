@@ -42,9 +42,12 @@ public:
     // Characters a field at `offset` takes, terminator excluded.
     size_t TextCapacity(int64_t offset) const;
 
-    // int32 width, int32 height, then the rows.  A picture wider or taller
-    // than the limits, empty, or not wholly in the block gives nothing.
-    std::optional<DialogPicture> ReadPicture(int64_t offset, int32_t maxWidth, int32_t maxHeight) const;
+    // int32 width, int32 height, then the rows; the picture given is its
+    // top-left part within the box.  An empty picture, one not wholly in the
+    // block or wider than MaxPictureSide gives nothing; so does one larger
+    // than the box in a block of unknown size, where only the box's bytes
+    // can be trusted to be the caller's.
+    std::optional<DialogPicture> ReadPicture(int64_t offset, int32_t boxWidth, int32_t boxHeight) const;
 
 private:
     uint8_t* m_data;

@@ -17,6 +17,7 @@
 
 #include "dialogs/lib/DialogData.h"
 #include "dialogs/lib/DialogDescription.h"
+#include "dialogs/lib/DialogFonts.h"
 #include "dialogs/lib/DialogQt.h"
 
 namespace kartolo {
@@ -69,6 +70,7 @@ public:
     ParamDialog(const QString& caption, TDialogDataBlock& block) : m_block(block)
     {
         setWindowTitle(caption);
+        setFont(DialogTextFont(font()));
     }
 
     void Build(const std::vector<DialogElement>& elements, QWidget& parent)
@@ -143,14 +145,13 @@ private:
         label->setTextFormat(Qt::PlainText);
         SetForeground(*label, ResolveColour(e.colour, label->palette()));
         if (e.kind == DialogElementKind::LabelEx) {
-            QFont font = label->font();
-            if (!e.fontName.empty()) font.setFamily(FromCp1251(e.fontName));
-            if (e.fontSize > 0) font.setPointSize(std::min(e.fontSize, 200));
-            font.setBold(e.bold);
-            font.setItalic(e.italic);
-            font.setUnderline(e.underline);
-            font.setStrikeOut(e.strikeOut);
-            label->setFont(font);
+            DescribedFont chosen =
+                ChooseDescribedFont(label->font(), FromCp1251(e.fontName), std::min(e.fontSize, 200), e.bold);
+            chosen.font.setItalic(e.italic);
+            chosen.font.setUnderline(e.underline);
+            chosen.font.setStrikeOut(e.strikeOut);
+            label->setFont(chosen.font);
+            label->setContentsMargins(0, chosen.topShift, 0, 0);
         }
         Place(*label, e, label->sizeHint());
         return label;
@@ -219,14 +220,14 @@ private:
         return group;
     }
 
-    // The picture must fit the element's box when the box has a size, so a
-    // wild width in the block never sends the reader through foreign memory.
+    // A picture larger than the element's box shows its top-left part, as
+    // much as the box holds.
     QWidget* AddImage(const DialogElement& e, QWidget& parent)
     {
         auto* label = new QLabel(&parent);
-        int32_t maxWidth = e.width > 0 ? e.width : TDialogDataBlock::MaxPictureSide;
-        int32_t maxHeight = e.height > 0 ? e.height : TDialogDataBlock::MaxPictureSide;
-        std::optional<DialogPicture> picture = m_block.ReadPicture(e.Offset(), maxWidth, maxHeight);
+        int32_t boxWidth = e.width > 0 ? e.width : TDialogDataBlock::MaxPictureSide;
+        int32_t boxHeight = e.height > 0 ? e.height : TDialogDataBlock::MaxPictureSide;
+        std::optional<DialogPicture> picture = m_block.ReadPicture(e.Offset(), boxWidth, boxHeight);
         QSize natural(0, 0);
         if (picture) {
             label->setPixmap(ToPixmap(*picture));

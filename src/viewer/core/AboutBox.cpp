@@ -26,7 +26,7 @@ std::string AboutDescription()
     d += Cp1251::FromUtf8("LABEL(130,100,0,0,0,© Kartolo developers) ");
     d += "LABEL(130,120,0,0,16711680,https://kartolo.example.org) ";
     d += "LABEL(130,140,0,0,0,Technical support: ) ";
-    d += "LABEL(230,140,0,0,16711680,support@kartolo.example.org)";
+    d += "LABEL(230,140,0,0,16711680,help@kartolo.example)";
     d += " }";
     return d;
 }
