@@ -122,7 +122,11 @@ bool TMapObjEdit::CommitParams(TObjectParam& params)
 
 std::optional<int32_t> TMapObjEdit::PropertyInt(const char* keyUtf8)
 {
-    const QString text = m_propertyList->ValueOf(QString::fromUtf8(keyUtf8));
+    return ConvertInt(m_propertyList->ValueOf(QString::fromUtf8(keyUtf8)));
+}
+
+std::optional<int32_t> TMapObjEdit::ConvertInt(const QString& text)
+{
     if (auto value = ParsePlatformInt(ToModel(text))) return value;
     ShowMessage(("'" + text + "' is not a valid integer value").toStdString());
     return std::nullopt;
@@ -171,8 +175,10 @@ void TMapObjEdit::ParamEllipsisClick(int row)
 
 void TMapObjEdit::EditColorParam(TObjectParam& params, int row, int32_t id)
 {
-    const int32_t initial = ParsePlatformInt(ToModel(m_paramList->Value(row))).value_or(0);
-    QColorDialog dialog(BgrColor(uint32_t(initial)), this);
+    // A cell that does not convert is an error, not black.
+    const std::optional<int32_t> initial = ConvertInt(m_paramList->Value(row));
+    if (!initial) return;
+    QColorDialog dialog(BgrColor(uint32_t(*initial)), this);
     if (dialog.exec() != QDialog::Accepted) return;
     const std::string text = std::to_string(ToBgr(dialog.selectedColor()));
     params.SetText(id, text);
@@ -181,7 +187,7 @@ void TMapObjEdit::EditColorParam(TObjectParam& params, int row, int32_t id)
 
 void TMapObjEdit::EditPictureParam(TObjectParam& params, int32_t id)
 {
-    TBitmap picture;
+    std::optional<TBitmap> picture;
     const Variant value = GetParamValue(params, id);
     if (const TBitmap* shown = ScriptBitmapOf(value)) picture = *shown;
     TMapPictureDialog dialog(FromModel(params.NameOf(id)), std::move(picture), this);

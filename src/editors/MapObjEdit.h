@@ -83,6 +83,9 @@ private:
     // conversion; none (after the conversion error was shown) when it does
     // not convert.
     std::optional<int32_t> PropertyInt(const char* keyUtf8);
+    // The text by the platform's integer conversion; none, after the
+    // conversion error was shown, when it does not convert.
+    static std::optional<int32_t> ConvertInt(const QString& text);
     // PropertyInt handed to `store`; false when the cell did not convert.
     bool StoreInt(const char* keyUtf8, const std::function<void(int32_t)>& store);
     int PickPosition(const char* keyUtf8) const;

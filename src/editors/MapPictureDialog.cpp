@@ -26,9 +26,10 @@ QImage ToImage(const TBitmap& bitmap)
 
 }  // namespace
 
-TMapPictureDialog::TMapPictureDialog(const QString& caption, TBitmap picture, QWidget* parent)
-    : QDialog(parent), m_picture(std::move(picture))
+TMapPictureDialog::TMapPictureDialog(const QString& caption, std::optional<TBitmap> picture, QWidget* parent)
+    : QDialog(parent), m_hasPicture(picture.has_value())
 {
+    if (picture) m_picture = std::move(*picture);
     setWindowTitle(caption);
     setFixedSize(325, 240);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -68,12 +69,14 @@ void TMapPictureDialog::LoadClick()
     const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Bitmaps (*.bmp)"));
     if (path.isEmpty()) return;
     LoadBitmapFile(m_picture, path.toStdString());
+    m_hasPicture = m_hasPicture || !m_picture.Empty();
     ShowPicture();
 }
 
 void TMapPictureDialog::ClearClick()
 {
     m_picture.SetSize(0, 0);
+    m_hasPicture = true;
     ShowPicture();
 }
 
@@ -84,7 +87,8 @@ void TMapPictureDialog::ShowPicture()
     if (image.width() > BoxSide || image.height() > BoxSide)
         image = image.scaled(BoxSide, BoxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_pictureBox->setPixmap(QPixmap::fromImage(image));
-    m_sizeLabel->setText(QStringLiteral("Size: %1x%2").arg(m_picture.Width()).arg(m_picture.Height()));
+    m_sizeLabel->setText(m_hasPicture ? QStringLiteral("Size: %1x%2").arg(m_picture.Width()).arg(m_picture.Height())
+                                      : QString());
     m_sizeLabel->raise();
     update();
 }

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "EditorTestKit.h"
@@ -365,6 +366,51 @@ TEST_F(MapObjEditTest, AColourParameterTakesTheChosenColourAsDecimalText)
     EXPECT_EQ(shown, QColor(255, 0, 0));
     EXPECT_EQ(object->Params()->GetTextByName("Paint"), "65280");
     EXPECT_EQ(edit.ParamList()->ValueOf("Paint"), "65280");
+}
+
+TEST_F(MapObjEditTest, AColourCellThatDoesNotConvertShowsTheErrorInsteadOfTheDialog)
+{
+    test::CapturedMessages messages;
+    layer->AddUserParam("Paint", ParamColor);
+    TMapObject* object = layer->Item(layer->Add(ObjectBitmap));
+    object->Params()->SetTextByName("Paint", "255");
+    edit.set_MapObject(object);
+    // Closes a colour dialog that should not have opened, so a fault fails
+    // the test instead of hanging it.
+    bool opened = false;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&opened] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = true;
+            modal->close();
+        }
+    });
+    guard.start(1);
+    edit.ParamList()->SetValue(edit.ParamList()->FindRow("Paint"), "red");
+    QWidget* editor = OpenEditor(edit.ParamList(), "Paint");
+    ASSERT_TRUE(editor);
+    QTest::mouseClick(editor->findChild<QToolButton*>("EllipsisButton"), Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(messages.texts, std::vector<std::string>({"'red' is not a valid integer value"}));
+    EXPECT_EQ(object->Params()->GetTextByName("Paint"), "255");
+}
+
+TEST(MapPictureDialog, TheSizeIsShownOnlyOnceThereIsABitmap)
+{
+    TBitmap threeByTwo;
+    threeByTwo.SetSize(3, 2);
+    struct Case {
+        std::optional<TBitmap> given;
+        const char* shown;
+    };
+    const Case cases[] = {{std::nullopt, ""}, {threeByTwo, "Size: 3x2"}, {TBitmap(), "Size: 0x0"}};
+    for (const Case& c : cases) {
+        TMapPictureDialog dialog("Photo", c.given);
+        EXPECT_EQ(dialog.SizeLabel()->text(), c.shown);
+        dialog.ClearClick();
+        EXPECT_EQ(dialog.SizeLabel()->text(), "Size: 0x0");
+    }
 }
 
 TEST_F(MapObjEditTest, APictureParameterStoresWhatItsWindowShowsWhenItCloses)
