@@ -222,7 +222,7 @@ bool TZelCityMap::ResolveUrl(std::string& fileName)
     m_progress = 100;
     update();
     if (!fetched) {
-        ShowMessage("Error loading map!", failure);
+        ShowMessage("Error loading map!", "«" + url + "»: " + failure);
         return false;
     }
     fileName = *cacheFile;

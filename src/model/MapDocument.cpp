@@ -84,15 +84,17 @@ void TMapDocument::FillLibraryGuids()
 
 int32_t TMapDocument::Open(const std::string& fileName)
 {
+    // The file's name goes under the fixed text, so the user knows which file.
+    const std::string named = "«" + fileName + "»";
     auto bytes = ReadFileBuffer(fileName);
     if (!bytes) {
-        ShowMessage("Ошибка открытия файла");
+        ShowMessage("Ошибка открытия файла", named);
         return OpenCannotOpen;
     }
     m_result = OpenOk;
     Read(ByteReader(bytes->Data(), bytes->Size()), 0);
-    if (m_result == OpenUnknownFormat) ShowMessage("Неизвестный формат файла");
-    if (m_result == OpenUnsupportedVersion) ShowMessage("Неподдерживаемая версия файла");
+    if (m_result == OpenUnknownFormat) ShowMessage("Неизвестный формат файла", named);
+    if (m_result == OpenUnsupportedVersion) ShowMessage("Неподдерживаемая версия файла", named);
     return m_result;
 }
 

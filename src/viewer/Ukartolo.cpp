@@ -222,7 +222,7 @@ void TMap::FormShow()
     // The proxy and tile settings have no use in this viewer yet.
     Setting().SetPageVisible(TSetting::Google, false);
     if (!m_settingsProblem.empty())
-        ShowMessage("Файл настроек не прочитан (" + m_settingsProblem +
+        ShowMessage("Файл настроек «" + m_session.SettingsPath() + "» не прочитан (" + m_settingsProblem +
                     "). Используются настройки по умолчанию, файл не будет перезаписан.");
     if (m_arguments.empty() || !IsMapArgument(m_arguments.front())) return;
     OpenMap(m_arguments.front());
@@ -241,7 +241,7 @@ void TMap::FormCloseQuery()
     // A record we could not read is the user's to look at, not ours to replace.
     if (!m_settingsProblem.empty()) return;
     if (FileWriteResult saved = m_session.Settings().Save(m_session.SettingsPath()); !saved)
-        ShowMessage("Настройки не сохранены: " + saved.Error);
+        ShowMessage("Настройки не сохранены в файл «" + m_session.SettingsPath() + "»: " + saved.Error);
 }
 
 TMapPages& TMap::Pages() const { return *ZCMMap->Document()->Pages(); }

@@ -260,12 +260,13 @@ void TRouteEdit::ImportGpx()
     if (path.isEmpty()) return;
     FileReadResult read = ReadFileLimited(NativeName(path), MostRouteFileBytes);
     if (!read) {
-        ShowMessage("Не удалось прочитать файл GPX " + path.toStdString() + " (" + read.Error + ").");
+        ShowMessage("Не удалось прочитать файл GPX «" + path.toStdString() + "» (" + read.Error + ").");
         return;
     }
     TGpxContent content = ReadGpx(read.Bytes);
     if (!content.Ok()) {
-        ShowMessage(content.Error + " Маршруты на карте не изменены.");
+        ShowMessage("Маршруты из файла «" + path.toStdString() + "» не загружены. " + content.Error +
+                    " Маршруты на карте не изменены.");
         return;
     }
     m_session.AppendRoutes(content.Routes);
@@ -278,7 +279,7 @@ void TRouteEdit::ExportGpx()
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += ".gpx";
     if (FileWriteResult written = WriteFileAtomically(NativeName(path), WriteGpx(m_session.RouteRecords())); !written)
-        ShowMessage("Не удалось записать файл GPX " + path.toStdString() + " (" + written.Error +
+        ShowMessage("Не удалось записать файл GPX «" + path.toStdString() + "» (" + written.Error +
                     "). Прежний файл не изменён.");
 }
 

@@ -387,11 +387,16 @@ void TSetting::BitBtn1Click()
     if (!document) return;
     const QString chosen = AskSymbolFile ? AskSymbolFile(false) : QString();
     if (chosen.isEmpty()) return;
-    const std::optional<std::vector<uint8_t>> bytes =
-        ReadWholeFile(WithSymbolFileExtension(NativeName(chosen)));
+    const std::string fileName = WithSymbolFileExtension(NativeName(chosen));
+    const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(fileName);
     switch (CheckNetworkSymbolFile(bytes ? &*bytes : nullptr, *document)) {
     case TSymbolFileCheck::Unreadable: return;
-    case TSymbolFileCheck::Damaged: Warn("Файл не содержит таблицы значков или повреждён."); return;
+    case TSymbolFileCheck::Damaged:
+        Warn((U("Файл «") + QFile::decodeName(QByteArray::fromStdString(fileName)) +
+              U("» не содержит таблицы значков или повреждён."))
+                 .toUtf8()
+                 .constData());
+        return;
     case TSymbolFileCheck::TooFew:
         Warn("Количество значков в выбранном файле меньше чем уже используется. Такая замена не допускается.");
         return;
@@ -409,9 +414,13 @@ void TSetting::SaveSymbolFile(const std::vector<uint8_t>& bytes)
 {
     const QString chosen = AskSymbolFile ? AskSymbolFile(true) : QString();
     if (chosen.isEmpty()) return;
-    const FileWriteResult saved = WriteFileAtomically(WithSymbolFileExtension(NativeName(chosen)), bytes);
+    const std::string fileName = WithSymbolFileExtension(NativeName(chosen));
+    const FileWriteResult saved = WriteFileAtomically(fileName, bytes);
     if (!saved)
-        Warn((U("Файл значков не записан (прежний файл не изменён): ") + QString::fromUtf8(saved.Error.c_str())).toUtf8().constData());
+        Warn((U("Файл значков «") + QFile::decodeName(QByteArray::fromStdString(fileName)) +
+              U("» не записан (прежний файл не изменён): ") + QString::fromUtf8(saved.Error.c_str()))
+                 .toUtf8()
+                 .constData());
 }
 
 void TSetting::BitBtn2Click()

@@ -290,7 +290,8 @@ TEST_F(ZelCityMapUrlTest, TheDownloadsReasonComesWithTheMessage)
     map.set_FileName(server.Url("/portal.zcm"));
     EXPECT_EQ(messages.texts, (std::vector<std::string>{"Error loading map!", "Error loading map!"}));
     EXPECT_EQ(messages.reasons,
-              (std::vector<std::string>{"HTTP status 404 Not Found", "the server sent a web page, not a map"}));
+              (std::vector<std::string>{"«" + server.Url("/maps/missing.zcm") + "»: HTTP status 404 Not Found",
+                                        "«" + server.Url("/portal.zcm") + "»: the server sent a web page, not a map"}));
     EXPECT_FALSE(std::filesystem::exists(root / "ZelCityMap" / "Data" / "portal.zcm"));
     EXPECT_EQ(map.LoadingProgress(), 100);
 }
@@ -332,7 +333,7 @@ TEST_F(ZelCityMapUrlTest, TheWindowAnswersDuringADownloadAndEscapeCancelsIt)
     EXPECT_LT(progressSeen, 100);
     EXPECT_EQ(box, QColor(0xAF, 0xAF, 0xAF));
     EXPECT_EQ(messages.texts, std::vector<std::string>{"Error loading map!"});
-    EXPECT_EQ(messages.reasons, std::vector<std::string>{"cancelled"});
+    EXPECT_EQ(messages.reasons, std::vector<std::string>{"«" + server.Url("/maps/City.zcm") + "»: cancelled"});
     EXPECT_EQ(map.LoadingProgress(), 100);
     EXPECT_EQ(map.Document()->Pages()->Count(), 1);
 }

@@ -70,6 +70,7 @@ TEST(MapDocumentTest, OpenFailuresShowTheirMessageAndKeepTheMap)
         EXPECT_EQ(doc.Open(path), row.result) << row.name;
         ASSERT_EQ(messages.texts.size(), 1u) << row.name;
         EXPECT_EQ(messages.texts[0], row.message);
+        EXPECT_EQ(messages.reasons, std::vector<std::string>{"«" + path + "»"}) << row.name;
         EXPECT_EQ(doc.Pages()->Count(), 2) << row.name;
         EXPECT_EQ(doc.Pages()->Page(0)->LayerCount(), 2) << row.name;
     }

@@ -203,7 +203,7 @@ TEST_F(RouteFileTest, ADamagedFileChangesNothingAndSaysSo)
         ASSERT_TRUE(WriteFileAtomically(Path("bad.zrt"), c.bytes));
         TRouteStorageResult result = LoadRoutes(session, Path("bad.zrt"));
         EXPECT_FALSE(result.Changed);
-        EXPECT_NE(result.Message.find("повреждён"), std::string::npos) << result.Message;
+        EXPECT_EQ(result.Message.rfind("Файл маршрутов «" + Path("bad.zrt") + "» повреждён (", 0), 0u) << result.Message;
         ASSERT_EQ(session.RoutesCount(), 1);
         EXPECT_EQ(session.RoutesLayer()->Item(0), kept);
         EXPECT_EQ(kept->TopsCount(), 2);
@@ -230,7 +230,8 @@ TEST_F(RouteFileTest, AFailedSaveKeepsTheOldFile)
     std::signal(SIGXFSZ, previous);
 
     EXPECT_FALSE(result.Changed);
-    EXPECT_NE(result.Message, "");
+    EXPECT_EQ(result.Message.rfind("Не удалось сохранить маршруты в файл «" + Path("keep.zrt") + "» (", 0), 0u)
+        << result.Message;
     EXPECT_EQ(Bytes(Path("keep.zrt")), old);
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;

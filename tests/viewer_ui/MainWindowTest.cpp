@@ -268,7 +268,7 @@ TEST_F(MainWindowTest, ARecordThatCannotBeReadIsReportedAndLeftAsItIs)
     test::CapturedMessages messages;
     TMap& w = Open();
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0].rfind("Файл настроек не прочитан (cannot read " + path + ": too large", 0), 0u)
+    EXPECT_EQ(messages.texts[0].rfind("Файл настроек «" + path + "» не прочитан (cannot read " + path + ": too large", 0), 0u)
         << messages.texts[0];
     EXPECT_EQ(w.Settings().MapSymbolFile(), "default.mrk");
     w.close();
@@ -286,7 +286,8 @@ TEST_F(MainWindowTest, AFailedSettingsSaveTellsTheUser)
         w.close();
     }
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0], "Настройки не сохранены: cannot write " + (folder / "Kartolo.ini").string() +
+    const std::string path = (folder / "Kartolo.ini").string();
+    EXPECT_EQ(messages.texts[0], "Настройки не сохранены в файл «" + path + "»: cannot write " + path +
                                      ": No space left on device");
     EXPECT_FALSE(std::filesystem::exists(folder / "Kartolo.ini"));
 }

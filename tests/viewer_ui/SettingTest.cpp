@@ -294,6 +294,14 @@ TEST_F(SettingTest, NetworkSymbolsAreReplacedOnlyAfterTheQuestionAndOnlyWithEnou
                                                  "используется. Такая замена не допускается."));
     EXPECT_EQ(doc.CommMarks()->Count(), 3);
     EXPECT_EQ(doc.CommMarks()->Item(0)->FiguresCount(), 2);
+
+    // Our own warning names the file; the two above keep their fixed texts.
+    chosen = dir.filePath("junk.mrk");
+    ASSERT_TRUE(WriteFileAtomically(chosen.toStdString(), std::vector<uint8_t>{'j', 'u', 'n', 'k'}));
+    dialog->BitBtn1Click();
+    ASSERT_EQ(driver.Dialogs(), 3);
+    EXPECT_EQ(driver.texts[2], QString::fromUtf8("Файл «%1» не содержит таблицы значков или повреждён.").arg(chosen));
+    EXPECT_EQ(doc.CommMarks()->Count(), 3);
 }
 
 TEST_F(SettingTest, SymbolSavesReplaceTheFileWholeOrLeaveTheOldOne)
