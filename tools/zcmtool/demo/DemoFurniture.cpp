@@ -45,6 +45,14 @@ bool ClearOfParkFeatures(TPoint p)
     return true;
 }
 
+// Nor do they stand behind the park's and the square's names, which the
+// labels layer writes over them.  The boxes hold the text and the crowns of
+// trees planted just below it.
+bool ClearOfNames(TPoint p)
+{
+    return !Inside(p, {636, 676, 140, 56}) && !Inside(p, {1056, 848, 120, 48});
+}
+
 std::string_view Species(int32_t picture, TDemoRandom& random)
 {
     static constexpr std::string_view leafy[] = {"Липа", "Клён", "Берёза", "Дуб"};
@@ -134,9 +142,11 @@ void AddTrafficLights(TMapObjects& layer)
 void AddTrees(TMapObjects& layer, TDemoRandom& random)
 {
     PlantGrid({640, 488, 330, 234}, 34, 6, 85, random, [&](TPoint p) {
-        if (ClearOfParkFeatures(p)) AddOwnTree(layer, p, random);
+        if (ClearOfParkFeatures(p) && ClearOfNames(p)) AddOwnTree(layer, p, random);
     });
-    PlantGrid({1030, 780, 240, 112}, 40, 5, 80, random, [&](TPoint p) { AddOwnTree(layer, p, random); });
+    PlantGrid({1030, 780, 240, 112}, 40, 5, 80, random, [&](TPoint p) {
+        if (ClearOfNames(p)) AddOwnTree(layer, p, random);
+    });
     PlantGrid({1318, 770, 250, 140}, 45, 8, 70, random, [&](TPoint p) { AddLibraryTree(layer, p, random); });
     for (int32_t x : {20, 60, 100, 140, 180, 640, 680, 720, 760, 800, 840, 880, 920, 960})
         AddLibraryTree(layer, {x, 900}, random);
