@@ -199,7 +199,8 @@ bool TZelCityMap::ResolveUrl(std::string& fileName)
 {
     auto cacheFile = TMapCache::FileFor(fileName);
     if (!cacheFile) {
-        ShowMessage("Error loading map!", "the URL names no file, or the map cache folder cannot be made");
+        ShowMessage("Error loading map!",
+                    "«" + fileName + "»: the URL names no file, or the map cache folder cannot be made");
         return false;
     }
     if (m_progress != 100) return false;  // a download is already running
