@@ -27,6 +27,7 @@ inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT E_NOTIMPL = int32_t(0x80004001u);
 inline constexpr HRESULT E_NOINTERFACE = int32_t(0x80004002u);
 inline constexpr HRESULT E_POINTER = int32_t(0x80004003u);
+inline constexpr HRESULT E_FAIL = int32_t(0x80004005u);
 inline constexpr HRESULT DISP_E_TYPEMISMATCH = int32_t(0x80020005u);
 inline constexpr HRESULT DISP_E_BADPARAMCOUNT = int32_t(0x8002000Eu);
 

@@ -60,7 +60,8 @@ void TMapDocument::LineUpParams()
     m_params->LineUp();
     TParam* guid = m_descriptors->FindById(kGuidId);
     if (guid->Name() != "GUID") m_descriptors->Rename(guid, "GUID");
-    if (m_params->GetText(kGuidId).empty()) m_params->SetText(kGuidId, NewGuidText());
+    m_storedGuid = !m_params->GetText(kGuidId).empty();
+    if (!m_storedGuid) m_params->SetText(kGuidId, NewGuidText());
 }
 
 void TMapDocument::Empty()

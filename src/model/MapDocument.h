@@ -73,6 +73,9 @@ public:
     // The version-4 chunk between the pages and the script data, kept as
     // read (whole chunk, header included) so that writing it back is exact.
     const std::string& SkippedChunk() const { return m_skippedChunk; }
+    // Whether the GUID parameter came with the file, rather than being made
+    // when it was missing: only a stored GUID names the same map next time.
+    bool HasStoredGuid() const { return m_storedGuid; }
 
     // Reads a map file; shows the failure messages; the document is
     // unchanged unless the result is 0.
@@ -96,6 +99,7 @@ private:
     std::unique_ptr<TMapScriptData> m_scriptData;
     int32_t m_result = 0;
     int32_t m_version = MapFile::MaxVersion;
+    bool m_storedGuid = false;
     std::string m_skippedChunk;
     TReadDiagnostics m_diagnostics;
 };

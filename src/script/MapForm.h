@@ -51,6 +51,9 @@ public:
     // What the form shows itself with; a form keeps the host it first received.
     const TMapFormHost& Host() const { return m_host; }
     void ReceiveHost(const TMapFormHost& host);
+    // The host is going: the window goes (its bounds kept) and the form
+    // forgets the host, so nothing it keeps points into the host any more.
+    void DropHost();
     IMapFormWindow* Window() const { return m_window.get(); }
     // Stores the bounds of a window it replaces, then makes a new one.
     void Build();

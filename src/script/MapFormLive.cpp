@@ -15,6 +15,16 @@ void TMapForm::ReceiveHost(const TMapFormHost& host)
     if (!m_host.CreateWindow && !m_host.OnEvent) m_host = host;
 }
 
+void TMapForm::DropHost()
+{
+    if (m_window) {
+        const TFormBounds b = m_window->Bounds();
+        SetStoredBounds(b.Left, b.Top, b.Width, b.Height);
+        m_window.reset();
+    }
+    m_host = {};
+}
+
 void TMapForm::Build()
 {
     if (m_window) {

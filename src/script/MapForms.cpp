@@ -15,6 +15,12 @@ void TMapForms::SetHost(TMapFormHost host)
     for (int i = 0; i < Count(); ++i) Item(i)->ReceiveHost(m_host);
 }
 
+void TMapForms::DropHost()
+{
+    m_host = {};
+    for (int i = 0; i < Count(); ++i) Item(i)->DropHost();
+}
+
 size_t TMapForms::Read(const ByteReader& in, size_t offset)
 {
     return ReadListChunk(in, offset, ScriptTag::Forms, m_items);

@@ -32,6 +32,9 @@ public:
     // later and to the forms that have received none yet (those read with the map).
     void SetHost(TMapFormHost host);
     const TMapFormHost& Host() const { return m_host; }
+    // Before the host goes: every form's window is destroyed and every form,
+    // and the list, forget the host.
+    void DropHost();
 
     // Empties the list, then reads the chunk at `offset`.  Records that share
     // a name are all kept, in file order, so lookups find the first.

@@ -33,6 +33,11 @@ void TScriptHost::SetGlobal(const std::string& name, IDispatch* object)
     m_engine->globalObject().setProperty(QString::fromStdString(name), m_bridge->Wrap(object));
 }
 
+void TScriptHost::SetGlobalText(const std::string& name, const std::string& text)
+{
+    m_engine->globalObject().setProperty(QString::fromStdString(name), QString::fromStdString(text));
+}
+
 template <class Run>
 QJSValue TScriptHost::Watched(Run run)
 {

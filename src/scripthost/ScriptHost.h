@@ -34,6 +34,8 @@ public:
     ~TScriptHost();
 
     void SetGlobal(const std::string& name, IDispatch* object);
+    // A text global (UTF-8), such as the name of the form whose event runs.
+    void SetGlobalText(const std::string& name, const std::string& text);
     void SetTimeLimit(std::chrono::milliseconds limit) { m_limit = limit; }
     // Runs the source (UTF-8); `fileName` names it in messages.
     TScriptResult Evaluate(const std::string& source, const std::string& fileName = "map");

@@ -58,6 +58,9 @@ TMainMenu::TMainMenu(QMenuBar& bar, QWidget& window) : QObject(&window), m_style
     ScaleBarItem->setCheckable(true);
     ScaleBarItem->setChecked(true);
 
+    MapMenu = AddMenu(bar, "MapMenu", "Карта");
+    MapMenu->menuAction()->setVisible(false);
+
     N8 = AddMenu(bar, "N8", "Помощь");
     N14 = AddItem(*N8, "N14", "О программе");
 }

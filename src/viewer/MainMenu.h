@@ -1,6 +1,6 @@
 #pragma once
 // The main menu of the viewer: every item of the Файл, Маршруты, Страницы,
-// Настройки, Вид and Помощь menus, owner-drawn in the map component's style.
+// Настройки, Вид, Карта and Помощь menus, owner-drawn in the map component's style.
 // The window connects the items to its handlers.
 
 #include <QObject>
@@ -47,6 +47,8 @@ public:
     QAction* FitItem = nullptr;       // Вся карта
     QAction* ScaleBarItem = nullptr;  // Масштабная линейка
     QMenu* RecentMenu = nullptr;      // Файл → Последние карты
+    // Карта: the open map's own menus, hidden when it has none.
+    QMenu* MapMenu = nullptr;
     QMenu* N8 = nullptr;  // Помощь
     QAction* N14 = nullptr;
 

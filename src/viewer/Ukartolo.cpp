@@ -27,6 +27,7 @@
 #include "viewer/AboutDialog.h"
 #include "viewer/ControlBar.h"
 #include "viewer/MainMenu.h"
+#include "viewer/MapScripting.h"
 #include "viewer/ViewerMemory.h"
 #include "viewer/ExportImage.h"
 #include "viewer/Umapprint.h"
@@ -125,6 +126,8 @@ TMap::TMap(TViewerSession& session, std::vector<std::string> arguments, std::str
 
 TMap::~TMap()
 {
+    // The map's scripts and what they built go while the map and the window are whole.
+    m_scripting->Detach();
     m_session.Unsubscribe(m_observer);
     m_session.SetHost(nullptr);
     // The navigators are the control bar's; detach them before either goes.
@@ -197,6 +200,7 @@ void TMap::FormCreate()
     m_settingsProblem = loaded.Problem;
     const QString settingsFolder = QFileInfo(QFile::decodeName(QByteArray::fromStdString(m_session.SettingsPath()))).path();
     m_memory = new TViewerMemory(settingsFolder, *MainMenu1->RecentMenu, this);
+    m_scripting = new TMapScripting(*this, *m_memory, *MainMenu1->MapMenu);
     connect(m_memory, &TViewerMemory::MapChosen, this, [this](const QString& path) {
         OpenMap(NativeName(path));
         ZCMMap->update();
@@ -250,6 +254,18 @@ TMapPage* TMap::ScalablePage() const { return Pages().Count() > 0 ? ZCMMap->Curr
 
 QString TMap::StatusText() const { return m_statusPanels[0]->text(); }
 
+void TMap::SetStatusText(const QString& text) { m_statusPanels[0]->setText(text); }
+
+void TMap::CenterOn(int32_t x, int32_t y)
+{
+    TMapPage* page = ScalablePage();
+    if (!page) return;
+    const int64_t scale = page->Scale();
+    page->SetViewCoord(int32_t(x - (ZCMMap->width() / 2) * 100 / scale), int32_t(y - (ZCMMap->height() / 2) * 100 / scale));
+    ShowNavigators();
+    ZCMMap->update();
+}
+
 TMapDocument* TMap::Document() const { return ZCMMap->Document(); }
 
 void TMap::RepaintMap() { ZCMMap->update(); }
@@ -271,6 +287,8 @@ void TMap::OpenMap(const std::string& fileName)
     m_session.ResetRouteSearch();
     m_session.SetSelectedRoute(nullptr);
 
+    // The old map's scripts must not outlive it: the document is read anew in place.
+    m_scripting->Detach();
     ZCMMap->set_FileName(fileName);
     setWindowTitle("Kartolo - " + QFile::decodeName(QByteArray::fromStdString(ZCMMap->get_FileName())));
     WarnIfDamaged(fileName);
@@ -284,6 +302,7 @@ void TMap::OpenMap(const std::string& fileName)
     pages.SetCurrentPage(0);
     m_session.MapOpened(pages);
     RebuildPagesMenu();
+    m_scripting->Attach(*ZCMMap->Document(), ZCMMap->get_FileName());
     // Only a map that was there and read goes on the list: the document keeps
     // its last result when a file cannot even be opened.
     const QFileInfo opened(QFile::decodeName(QByteArray::fromStdString(fileName)));

@@ -28,6 +28,7 @@ class TAutomationServer;
 class TControlBar;
 class TViewerMemory;
 class TMainMenu;
+class TMapScripting;
 class TMapPages;
 class TMapPrint;
 class TSetting;
@@ -73,6 +74,12 @@ public:
     TZelDialogs& ZelDialogs() { return m_dialogs; }
     // The first status bar panel.
     QString StatusText() const;
+    void SetStatusText(const QString& text);
+    // The view's centre goes to the point of the current page (map units),
+    // as the find window puts it there.
+    void CenterOn(int32_t x, int32_t y);
+    // The open map's own menus, tool bars, forms and scripts.
+    TMapScripting& Scripting() const { return *m_scripting; }
 
     // The window's parts, for the windows and tests that drive them.
     TZelCityMap* ZCMMap = nullptr;
@@ -162,6 +169,7 @@ private:
     std::string m_settingsProblem;
     TZelDialogs m_dialogs;
     TViewerMemory* m_memory = nullptr;
+    TMapScripting* m_scripting = nullptr;
     TAutomationServer* m_automation = nullptr;
     QLabel* m_statusPanels[3] = {};
     bool m_shown = false;

@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* GeometryKey = "window/geometry";
 constexpr const char* RecentKey = "maps/recent";
+constexpr const char* TrustGroup = "scriptTrust/";
 
 }  // namespace
 
@@ -52,6 +53,20 @@ void TViewerMemory::NoteOpened(const QString& fileName)
         settings.setValue(RecentKey, recent);
     }
     RebuildMenu();
+}
+
+std::optional<bool> TViewerMemory::RecallScriptTrust(const std::string& key) const
+{
+    QSettings settings(m_file, QSettings::IniFormat);
+    const QVariant answer = settings.value(TrustGroup + QString::fromStdString(key));
+    if (!answer.isValid()) return std::nullopt;
+    return answer.toString() == QLatin1String("allowed");
+}
+
+void TViewerMemory::RememberScriptTrust(const std::string& key, bool allowed)
+{
+    QSettings settings(m_file, QSettings::IniFormat);
+    settings.setValue(TrustGroup + QString::fromStdString(key), allowed ? "allowed" : "declined");
 }
 
 void TViewerMemory::RebuildMenu()

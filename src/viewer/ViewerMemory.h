@@ -1,18 +1,21 @@
 #pragma once
 // What the viewer remembers between runs beyond its settings record (whose
 // layout is fixed): the window's size, place and maximised state, and the
-// last opened maps.  Kept with QSettings in "Kartolo-viewer.conf" beside the
-// settings record.
+// last opened maps, and the user's answer, per map, to whether its scripts
+// may run.  Kept with QSettings in "Kartolo-viewer.conf" beside the settings
+// record.
 
 #include <QObject>
 #include <QStringList>
+
+#include "viewer/core/ScriptTrust.h"
 
 class QMainWindow;
 class QMenu;
 
 namespace kartolo {
 
-class TViewerMemory final : public QObject {
+class TViewerMemory final : public QObject, public ITrustStore {
     Q_OBJECT
 
 public:
@@ -28,6 +31,9 @@ public:
     // limit drops off.
     void NoteOpened(const QString& fileName);
     QStringList RecentMaps() const;
+
+    std::optional<bool> RecallScriptTrust(const std::string& key) const override;
+    void RememberScriptTrust(const std::string& key, bool allowed) override;
 
 signals:
     // A recent map was chosen in the menu.

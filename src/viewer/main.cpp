@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/MessagePort.h"
+#include "formlang/OwnComponents.h"
 #include "platform/qt/ImageFile.h"
 #include "platform/qt/QtPorts.h"
 #include "viewer/DialogMessagePort.h"
@@ -95,6 +96,8 @@ int RunViewer(int argc, char** argv)
 {
     QApplication app(argc, argv);
     kartolo::InstallQtPorts();
+    // Described map forms may host our own components by class id.
+    kartolo::RegisterOwnComponents();
     kartolo::InstallToolkitTranslations(app);
     try {
         return RunWindow(argc, argv);

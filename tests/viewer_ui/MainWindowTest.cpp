@@ -338,7 +338,11 @@ TEST_F(MainWindowTest, TheMenusHoldTheirItemsWithCaptionsAndShortcuts)
 {
     TMap& w = Open();
     QStringList titles;
-    for (QAction* top : w.menuBar()->actions()) titles << top->text();
+    // "Карта" is there for a map's own menus, and hidden without them.
+    for (QAction* top : w.menuBar()->actions())
+        if (top->isVisible()) titles << top->text();
+    EXPECT_EQ(w.MainMenu1->MapMenu->title(), QString::fromUtf8("Карта"));
+    EXPECT_FALSE(w.MainMenu1->MapMenu->menuAction()->isVisible());
     EXPECT_EQ(titles, (QStringList{QString::fromUtf8("Файл"), QString::fromUtf8("Маршруты"),
                                    QString::fromUtf8("Страницы"), QString::fromUtf8("Настройки"),
                                    QString::fromUtf8("Вид"), QString::fromUtf8("Помощь")}));
