@@ -1,6 +1,9 @@
 #include "scripthost/ScriptHost.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+
+#include <atomic>
 
 #include <condition_variable>
 #include <mutex>
@@ -38,16 +41,39 @@ void TScriptHost::SetGlobalText(const std::string& name, const std::string& text
     m_engine->globalObject().setProperty(QString::fromStdString(name), QString::fromStdString(text));
 }
 
+// Only the script's own time counts: while the window's thread waits for
+// events inside the run (a modal map form shown by the script), the user is
+// the one taking the time, and the script is not stopped for it.
 template <class Run>
 QJSValue TScriptHost::Watched(Run run)
 {
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;
+    std::atomic<bool> waitingForEvents{false};
+    QList<QMetaObject::Connection> connections;
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+        connections << QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                                        [&waitingForEvents] { waitingForEvents = true; });
+        connections << QObject::connect(dispatcher, &QAbstractEventDispatcher::awake,
+                                        [&waitingForEvents] { waitingForEvents = false; });
+    }
     QJSEngine* engine = m_engine.get();
     std::thread watchdog([&] {
+        using Clock = std::chrono::steady_clock;
         std::unique_lock lock(mutex);
-        if (!done.wait_for(lock, m_limit, [&] { return finished; })) engine->setInterrupted(true);
+        Clock::duration spent{};
+        Clock::time_point last = Clock::now();
+        while (!finished) {
+            done.wait_for(lock, std::chrono::milliseconds(10), [&] { return finished; });
+            const Clock::time_point now = Clock::now();
+            if (!waitingForEvents) spent += now - last;
+            last = now;
+            if (!finished && spent >= m_limit) {
+                engine->setInterrupted(true);
+                return;
+            }
+        }
     });
     QJSValue value = run();
     {
@@ -56,6 +82,7 @@ QJSValue TScriptHost::Watched(Run run)
     }
     done.notify_one();
     watchdog.join();
+    for (const QMetaObject::Connection& connection : connections) QObject::disconnect(connection);
     return value;
 }
 

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -58,6 +59,7 @@ std::string ScriptedMapFile(const std::string& name)
                 "}");
     AddFunction(functions, "Named", "function Named(form) { Viewer.Status('форма ' + form); }");
     AddFunction(functions, "Loop", "function Loop() { while (true) {} }");
+    AddFunction(functions, "Modal", "function Modal() { Forms.Form('Panel').Show(1); Viewer.Status('после'); }");
     AddFunction(functions, "Fail", "function Fail() {\n  var a = 1;\n  throw new Error('сломано');\n}");
 
     TMapMenus& menus = *script.Menus();
@@ -68,6 +70,7 @@ std::string ScriptedMapFile(const std::string& name)
     AddItem(service, "Dock", "Справа", "Forms.Form('Panel').Show(7)");
     AddItem(service, "Loop", "Цикл", "Loop");
     AddItem(service, "Fail", "Ошибка", "Fail");
+    AddItem(service, "Modal", "Окно", "Modal");
     TMapMenu& tools = *menus.Item(menus.Add("Tools"));
     AddItem(tools, "Paint", "Покрасить", "Paint");
 
@@ -247,6 +250,14 @@ TEST_F(MapScriptingTest, ALongRunIsInterruptedAndErrorsShowTheirLine)
     Click(Entry(0, "Покрасить"));
     EXPECT_EQ(Painted(), ObjectCount) << "the engine runs again after both";
     EXPECT_EQ(boxes.size(), 2);
+
+    // The user taking longer than the limit over a modal form stops nothing.
+    QTimer::singleShot(600, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    Click(Entry(0, "Окно"));
+    EXPECT_EQ(window->StatusText(), QString::fromUtf8("после"));
+    EXPECT_EQ(boxes.size(), 2) << boxes.join('\n').toStdString();
 }
 
 TEST_F(MapScriptingTest, ClosingTheMapLeavesNoReferenceAndNothingBuilt)
