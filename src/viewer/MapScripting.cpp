@@ -231,6 +231,10 @@ std::optional<bool> TMapScripting::AskTrust()
 
 void TMapScripting::SyncVisibility()
 {
+    // A bar is a plain panel of placed buttons, which a tool bar's layout
+    // would squeeze to nothing: it keeps the size of its buttons.
+    for (int i = 0; m_builder && i < m_builder->ToolBarCount(); ++i)
+        if (QWidget* bar = m_builder->ToolBar(i)) bar->setFixedSize(bar->childrenRect().size());
     if (m_mapMenu) m_mapMenu->menuAction()->setVisible(!m_mapMenu->actions().isEmpty());
     if (m_toolBar) m_toolBar->setVisible(!m_toolBar->actions().isEmpty());
     if (!m_dock || !m_dockHost) return;
