@@ -3,6 +3,7 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 #include "script/MapScriptData.h"
 #include "scripthost/ScriptHost.h"
 #include "support/MapFixtures.h"
+#include "support/qt/DialogDriver.h"
 #include "viewer/MainMenu.h"
 #include "viewer/MapScripting.h"
 
@@ -163,6 +165,7 @@ TEST_F(MapScriptingTest, MenuBarAndToolBarClicksRunTheMapsFunctions)
         if (TMapMenuBuilder::ItemOf(button)) buttons << button;
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_EQ(buttons[0]->toolTip(), QString::fromUtf8("Покрасить"));
+    EXPECT_EQ(buttons[0]->parentWidget()->size(), QSize(22, 22)) << "the bar is as large as its button";
     QTest::mouseClick(buttons[0], Qt::LeftButton);
     Settle();
     EXPECT_EQ(Painted(), ObjectCount);
@@ -234,6 +237,29 @@ TEST_F(MapScriptingTest, AnAllowedMapIsRememberedAcrossWindows)
     answer = true;
     Click(Entry(0, "Покрасить"));
     EXPECT_EQ(asked, 3);
+    EXPECT_EQ(Painted(), ObjectCount);
+}
+
+TEST_F(MapScriptingTest, UnlessATestAnswersTheDialogLibraryAsksYesOrNo)
+{
+    const std::string folder = TestDialogLibraryFolder();
+    TMap& w = Open();
+    w.ZelDialogs().SetLibraryFolder(folder);
+    w.OpenMap(ScriptedMapFile("asked.zcm"));
+    QStringList buttonTexts;
+    {
+        LibraryDialogDriver driver(folder, [&buttonTexts](QDialog& d) {
+            for (const char* name : {"Button1", "Button2"}) buttonTexts << d.findChild<QPushButton*>(name)->text();
+            d.findChild<QPushButton*>("Button1")->click();
+        });
+        ASSERT_TRUE(driver.Installed());
+        Click(Entry(0, "Покрасить"));
+        Click(Entry(0, "Код"));
+        ASSERT_EQ(driver.Dialogs(), 1);
+        EXPECT_EQ(driver.captions[0], "Kartolo");
+        EXPECT_EQ(driver.texts[0], QString::fromUtf8(TMapScripting::TrustQuestion));
+    }
+    EXPECT_EQ(buttonTexts, (QStringList{QString::fromUtf8("Да"), QString::fromUtf8("Нет")}));
     EXPECT_EQ(Painted(), ObjectCount);
 }
 
