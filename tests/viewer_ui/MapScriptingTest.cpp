@@ -113,6 +113,14 @@ protected:
             if (entry->text() == QString::fromUtf8(utf8Caption)) return entry;
         return nullptr;
     }
+    QAction* Find(QMenu* menu, const char* utf8Caption) const
+    {
+        for (QAction* entry : menu ? menu->actions() : QList<QAction*>()) {
+            if (entry->text() == QString::fromUtf8(utf8Caption)) return entry;
+            if (QAction* inner = Find(entry->menu(), utf8Caption)) return inner;
+        }
+        return nullptr;
+    }
     // Clicks run from the event loop.
     void Click(QAction* entry)
     {
@@ -284,6 +292,45 @@ TEST_F(MapScriptingTest, ALongRunIsInterruptedAndErrorsShowTheirLine)
     Click(Entry(0, "Окно"));
     EXPECT_EQ(window->StatusText(), QString::fromUtf8("после"));
     EXPECT_EQ(boxes.size(), 2) << boxes.join('\n').toStdString();
+}
+
+// The demo city's "Сервис" as its user meets it.
+TEST_F(MapScriptingTest, TheDemoCitysServiceMenuWorksInTheViewer)
+{
+    TMapScripting& scripting = OpenScripted(KARTOLO_DEMO_MAP);
+    QMenu* mapMenu = window->MainMenu1->MapMenu;
+    ASSERT_EQ(mapMenu->actions().size(), 1);
+    EXPECT_EQ(mapMenu->actions()[0]->text(), QString::fromUtf8("Сервис"));
+
+    Click(Find(mapMenu, "Выделить автобусные остановки"));
+    EXPECT_TRUE(window->StatusText().startsWith(QString::fromUtf8("Автобусных остановок: "))) << window->StatusText().toStdString();
+    Click(Find(mapMenu, "Панель инструментов"));
+    int buttons = 0;
+    for (QToolButton* button : scripting.ToolBarHost()->findChildren<QToolButton*>()) buttons += TMapMenuBuilder::ItemOf(button) != nullptr;
+    EXPECT_EQ(buttons, 4) << "one per item of the menu";
+
+    // The streets form: a click on a street and "Показать на карте" moves the view there.
+    Click(Find(mapMenu, "&Улицы и их длины..."));
+    TMapFormDialog* streets = DialogOf("Streets");
+    ASSERT_NE(streets, nullptr);
+    EXPECT_TRUE(streets->isVisible());
+    const TPoint before = Page(0).GetViewCoord();
+    QTest::mouseClick(streets->findChild<QWidget*>("ShowButton"), Qt::LeftButton);
+    Settle();
+    EXPECT_NE(Page(0).GetViewCoord(), before);
+    QTest::mouseClick(streets->findChild<QWidget*>("CloseButton"), Qt::LeftButton);
+    Settle();
+    EXPECT_FALSE(streets->isVisible());
+
+    // The help page's links call the map's functions back.
+    Click(Find(mapMenu, "&Справка..."));
+    ASSERT_NE(DialogOf("Help"), nullptr);
+    EXPECT_FALSE(FollowFormLink(*window->ZCMMap->Document()->ScriptData().Forms()->Find("Help"), "about:blankShowAbout"));
+    Settle();
+    ASSERT_NE(DialogOf("About"), nullptr);
+    EXPECT_TRUE(DialogOf("About")->isVisible());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(MapScriptingTest, ClosingTheMapLeavesNoReferenceAndNothingBuilt)
