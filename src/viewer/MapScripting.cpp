@@ -158,8 +158,10 @@ void TMapScripting::Run(const TScriptStep& step)
     if (step.ForForm) engine->SetGlobalText("FormName", step.FormName);
     const TScriptResult result =
         step.What == TScriptStep::Kind::Call ? engine->CallFunction(step.Text, step.Args) : engine->Evaluate(step.Text);
+    // A run whose map went meanwhile was stopped for that: nothing to report.
+    const bool retired = engine != m_engine.get();
     if (--m_runDepth == 0) m_retired.reset();
-    Succeeded(result);
+    if (!retired) Succeeded(result);
     if (m_document) m_window.RepaintMap();
     SyncVisibility();
 }

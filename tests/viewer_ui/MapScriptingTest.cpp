@@ -333,6 +333,23 @@ TEST_F(MapScriptingTest, TheDemoCitysServiceMenuWorksInTheViewer)
     EXPECT_EQ(asked, 1);
 }
 
+// An automation client may open another map while a script waits in a modal form.
+TEST_F(MapScriptingTest, AMapReplacedUnderARunningScriptStopsItQuietly)
+{
+    OpenScripted(ScriptedMapFile("first.zcm"));
+    const std::string second = ScriptedMapFile("second.zcm");
+    QTimer::singleShot(100, [this, second] {
+        window->OpenMap(second);
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    Click(Entry(0, "Окно"));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+    EXPECT_NE(window->StatusText(), QString::fromUtf8("после"));
+    EXPECT_EQ(Scripting().Engine(), nullptr);
+    Click(Entry(0, "Покрасить"));
+    EXPECT_EQ(Painted(), ObjectCount) << "the new map runs its own scripts";
+}
+
 TEST_F(MapScriptingTest, ClosingTheMapLeavesNoReferenceAndNothingBuilt)
 {
     TMapScripting& scripting = OpenScripted(ScriptedMapFile("close.zcm"));
