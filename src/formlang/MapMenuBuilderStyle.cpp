@@ -109,6 +109,14 @@ void TMapMenuBuilderStyle::DrawPopUpEntry(const QStyleOptionMenuItem& entry, QPa
     }
     if (entry.checked && entry.checkType != QStyleOptionMenuItem::NotCheckable)
         DrawMark(painter, r, entry.checkType == QStyleOptionMenuItem::Exclusive);
+    // The window system draws a submenu's arrow after the entry's own drawing.
+    if (entry.menuItemType == QStyleOptionMenuItem::SubMenu) {
+        QStyleOption arrow = entry;
+        arrow.rect = QRect(right - SubMenuArrowWidth, r.top(), SubMenuArrowWidth - ShortCutRight, r.height());
+        arrow.palette.setColor(QPalette::ButtonText, painter.pen().color());
+        arrow.palette.setColor(QPalette::WindowText, painter.pen().color());
+        proxy()->drawPrimitive(PE_IndicatorArrowRight, &arrow, &painter);
+    }
     painter.restore();
 }
 

@@ -6,7 +6,7 @@
 // the platform's, white (0xFF7070 when selected), the caption at x = 28
 // from the top, a 20-pixel 0xFFE0E0 strip at the left with the glyph at the
 // entry's top-left corner, separators as a black line one pixel below the
-// top, ticks and radio dots in black.  Colours are 0x00BBGGRR, as the map
+// top, ticks and radio dots in black, and a submenu's arrow at the right.  Colours are 0x00BBGGRR, as the map
 // stores them; positions count from the entry's top-left corner.
 
 #include <QProxyStyle>
@@ -21,6 +21,7 @@ public:
     static constexpr int StripWidth = 20;
     static constexpr int CaptionLeft = 28;
     static constexpr int ShortCutRight = 5;
+    static constexpr int SubMenuArrowWidth = 16;
     static constexpr int BarCaptionLeft = 5;
     static constexpr int BarCaptionTop = 1;
     static constexpr uint32_t Strip = 0xFFE0E0;

@@ -20,6 +20,70 @@
 namespace kartolo::test {
 namespace {
 
+// ---- The drawing, pixel by pixel ----------------------------------------
+
+constexpr QRgb StripRgb = 0xFFE0E0FF;      // 0xFFE0E0 as the map writes it
+constexpr QRgb SelectedRgb = 0xFF7070FF;   // 0xFF7070
+constexpr QRgb PenRgb = 0xFF0000FF;        // 0xFF0000
+constexpr QRgb DisabledRgb = 0xFF9F9F9F;
+constexpr QRgb WhiteRgb = 0xFFFFFFFF;
+constexpr QRgb BlackRgb = 0xFF000000;
+
+// Captions without smoothing, so every pixel of a letter has the text's colour.
+QFont PlainFont()
+{
+    QFont font = QApplication::font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+// Where a picture differs from its background colour inside `area`.
+QRect InkBox(const QImage& image, const QRect& area, QRgb background)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) != background) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+std::set<QRgb> InkColours(const QImage& image, const QRect& area, QRgb background)
+{
+    std::set<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) != background) colours.insert(image.pixel(x, y));
+    return colours;
+}
+
+// The ink of a caption drawn with its top-left corner at (0, 0).
+QRect ReferenceInk(const QString& text, const QFont& font, int height)
+{
+    QImage image(300, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(0, 0, 300, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    painter.end();
+    return InkBox(image, image.rect(), WhiteRgb);
+}
+
+void SavePicture(const QImage& image, const char* name)
+{
+    if (const QByteArray dir = qgetenv("KARTOLO_PICTURES"); !dir.isEmpty())
+        image.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
+QImage Grab(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+TMapGlyph SolidGlyph(uint32_t bgr)
+{
+    TMapGlyph glyph{};
+    glyph.fill(bgr);
+    return glyph;
+}
+
 // A menu list with the builder as its host, reached the way a script does.
 class MapMenus : public ::testing::Test {
 protected:
@@ -149,6 +213,23 @@ TEST_F(MapMenus, PopUpEntriesAreOwnerDrawn)
     popUp.hide();
 }
 
+TEST_F(MapMenus, SubmenuEntriesShowTheirArrow)
+{
+    QMenu popUp;
+    m_builder.SetPopUpTarget(&popUp);
+    Call(Menus(), u"SetPopUpMenu", {Variant::String(u"Service")});
+    popUp.popup(QPoint(0, 0));
+    const QImage image = popUp.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    popUp.hide();
+    auto arrowInk = [&](int entry) {
+        const QRect r = popUp.actionGeometry(popUp.actions()[entry]);
+        const QRect arrow(r.right() - 15, r.top(), 16, r.height());
+        return !InkBox(image, arrow, 0xFFFFFFFF).isEmpty();
+    };
+    EXPECT_FALSE(arrowInk(0));
+    EXPECT_TRUE(arrowInk(2)) << "Ещё has children";
+}
+
 TEST_F(MapMenus, ToolBarsOfFlatButtons)
 {
     EXPECT_EQ(Call(Menus(), u"SetToolBar", {Variant::String(u"Service"), Variant::Int32(-1)}), Variant::Bool(false));
@@ -206,70 +287,6 @@ TEST(MapMenuGlyphs, TheDropDownTriangle)
     item.SetGlyph(pixels);
     EXPECT_EQ(GlyphImage(item).pixelColor(3, 5), QColor(255, 0, 0));
     EXPECT_EQ(GlyphImage(item).pixelColor(5, 3), QColor(0, 0, 0));
-}
-
-// ---- The drawing, pixel by pixel ----------------------------------------
-
-constexpr QRgb StripRgb = 0xFFE0E0FF;      // 0xFFE0E0 as the map writes it
-constexpr QRgb SelectedRgb = 0xFF7070FF;   // 0xFF7070
-constexpr QRgb PenRgb = 0xFF0000FF;        // 0xFF0000
-constexpr QRgb DisabledRgb = 0xFF9F9F9F;
-constexpr QRgb WhiteRgb = 0xFFFFFFFF;
-constexpr QRgb BlackRgb = 0xFF000000;
-
-// Captions without smoothing, so every pixel of a letter has the text's colour.
-QFont PlainFont()
-{
-    QFont font = QApplication::font();
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
-}
-
-// Where a picture differs from its background colour inside `area`.
-QRect InkBox(const QImage& image, const QRect& area, QRgb background)
-{
-    QRect box;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (image.pixel(x, y) != background) box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-std::set<QRgb> InkColours(const QImage& image, const QRect& area, QRgb background)
-{
-    std::set<QRgb> colours;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (image.pixel(x, y) != background) colours.insert(image.pixel(x, y));
-    return colours;
-}
-
-// The ink of a caption drawn with its top-left corner at (0, 0).
-QRect ReferenceInk(const QString& text, const QFont& font, int height)
-{
-    QImage image(300, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(0, 0, 300, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-    painter.end();
-    return InkBox(image, image.rect(), WhiteRgb);
-}
-
-void SavePicture(const QImage& image, const char* name)
-{
-    if (const QByteArray dir = qgetenv("KARTOLO_PICTURES"); !dir.isEmpty())
-        image.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
-
-QImage Grab(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-TMapGlyph SolidGlyph(uint32_t bgr)
-{
-    TMapGlyph glyph{};
-    glyph.fill(bgr);
-    return glyph;
 }
 
 TEST(MapMenuDrawing, PopUpEntries)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QToolButton>
 #include <QWidget>
 
@@ -29,6 +30,8 @@ namespace kartolo::test {
 namespace {
 
 std::string ParamText(const TObjectParam& params, int32_t id) { return Cp1251::ToUtf8(params.GetText(id)); }
+
+size_t Utf16Length(const std::string& utf8) { return Utf8ToUtf16(utf8).size(); }
 
 bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -92,6 +95,13 @@ std::string HouseCount(int n)
     if (last == 1 && lastTwo != 11) return std::to_string(n) + " дом";
     if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) return std::to_string(n) + " дома";
     return std::to_string(n) + " домов";
+}
+
+// For looking at: KARTOLO_PICTURES=folder saves what the scripts showed.
+void SavePicture(QWidget* widget, const char* name)
+{
+    if (const QByteArray dir = qgetenv("KARTOLO_PICTURES"); !dir.isEmpty() && widget)
+        widget->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
 }
 
 class DemoScripts : public ::testing::Test {
@@ -246,14 +256,19 @@ TEST_F(DemoScripts, TheStreetsFormAndTheToolBarWork)
     ASSERT_EQ(grid.vt(), VT_DISPATCH);
     EXPECT_EQ(Get(grid.DispatchValue(), u"RowCount"), Variant::Int32(int32_t(m_expected.Streets.size()) + 1));
     auto& cells = *static_cast<TGridCells*>(Get(grid.DispatchValue(), u"Cells").DispatchValue());
-    EXPECT_EQ(Cp1251::ToUtf8(cells.Cell(2, 0)->Text), "Длина, м");
+    EXPECT_EQ(Cp1251::ToUtf8(cells.Cell(1, 0)->Text), "Длина, м");
     for (size_t r = 0; r < m_expected.Streets.size(); ++r) {
         const TStreet& street = m_expected.Streets[r];
-        EXPECT_EQ(Cp1251::ToUtf8(cells.Cell(0, int32_t(r + 1))->Text), street.Name);
-        EXPECT_EQ(Cp1251::ToUtf8(cells.Cell(1, int32_t(r + 1))->Text), street.District);
-        EXPECT_EQ(Cp1251::ToUtf8(cells.Cell(2, int32_t(r + 1))->Text), std::to_string(street.Metres));
+        // The grid's columns are narrow: names go without the kind of street.
+        const std::string shortName = std::regex_replace(
+            std::regex_replace(street.Name, std::regex("^(ул|пр|пер)\\. "), ""), std::regex(" ул\\.$"), "");
+        EXPECT_EQ(Cp1251::ToUtf8(cells.Cell(0, int32_t(r + 1))->Text), shortName);
+        EXPECT_EQ(Cp1251::ToUtf8(cells.Cell(1, int32_t(r + 1))->Text), std::to_string(street.Metres));
+        EXPECT_EQ(cells.Cell(0, int32_t(r + 1))->FontSize, Utf16Length(shortName) > 8 ? 7 : 8) << shortName;
     }
-    // "Показать на карте" on the third street, then "Закрыть".
+    EXPECT_EQ(Cp1251::ToUtf8(cells.Cell(0, 4)->Text), "Набережная");
+    SavePicture(static_cast<TMapFormWindow*>(form.Window())->Dialog(), "demo-streets-form");
+    // "Показать" on the third street, then "Закрыть".
     // A control's object writes when the call has no result slot.
     Invoke(grid.DispatchValue(), u"Row", DISPATCH_PROPERTYPUT, {Variant::Int32(3)}, false);
     ASSERT_EQ(Get(grid.DispatchValue(), u"Row"), Variant::Int32(3));
@@ -269,9 +284,28 @@ TEST_F(DemoScripts, TheStreetsFormAndTheToolBarWork)
     ASSERT_EQ(buttons.size(), 6);
     EXPECT_EQ(buttons[0]->toolTip().toStdString(), "Выделить автобусные остановки");
     for (QToolButton* button : buttons) EXPECT_FALSE(button->icon().isNull()) << button->toolTip().toStdString();
+    SavePicture(builder.ToolBar(0), "demo-toolbar");
     EXPECT_EQ(Call("ShowToolBar").Text, "true");
     EXPECT_EQ(builder.ToolBarCount(), 1) << "the bar is refilled, not doubled";
     EXPECT_EQ(builder.ToolBar(0)->findChildren<QToolButton*>().size(), 6);
+
+    // The HTML help, and the menu as the viewer's "Карта" holds it.
+    Call("ShowHelp");
+    ASSERT_NE(script.Forms()->Find("Help")->Window(), nullptr);
+    EXPECT_TRUE(script.Forms()->Find("Help")->Window()->IsVisible());
+    SavePicture(static_cast<TMapFormWindow*>(script.Forms()->Find("Help")->Window())->Dialog(), "demo-help-form");
+    QMenu mapMenu;
+    builder.SetMainMenuTarget(&mapMenu);
+    ASSERT_EQ(m_host.Evaluate("Menus.SetMainMenu(\"Сервис\")").Text, "true");
+    ASSERT_EQ(mapMenu.actions().size(), 4);
+    mapMenu.popup(QPoint(0, 0));
+    SavePicture(&mapMenu, "demo-service-menu");
+    QMenu* houses = mapMenu.actions()[1]->menu();
+    ASSERT_NE(houses, nullptr);
+    houses->popup(QPoint(0, 0));
+    SavePicture(houses, "demo-houses-menu");
+    houses->hide();
+    mapMenu.hide();
     script.Menus()->SetHost(nullptr);
 }
 

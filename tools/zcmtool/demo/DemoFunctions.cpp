@@ -139,6 +139,11 @@ function StreetLengths() {
     return list;
 }
 )js"},
+    {"ShortStreetName", R"js(// A street's name without "ул.", "пр." or "пер.": the form's grid has narrow columns.
+function ShortStreetName(name) {
+    return String(name).replace(/^(ул|пр|пер)\. /, "").replace(/ ул\.$/, "");
+}
+)js"},
     {"ShowStreets", R"js(// Opens the form "Streets" with the streets and their lengths in its grid;
 // returns them as lines "name<tab>district<tab>metres".
 function ShowStreets() {
@@ -149,12 +154,13 @@ function ShowStreets() {
         grid.RowCount = list.length + 1;
         var cells = grid.Cells;
         cells.Text(0, 0, "Улица");
-        cells.Text(1, 0, "Район");
-        cells.Text(2, 0, "Длина, м");
+        cells.Text(1, 0, "Длина, м");
         for (var r = 0; r < list.length; ++r) {
-            cells.Text(0, r + 1, list[r].Name);
-            cells.Text(1, r + 1, list[r].District);
-            cells.Text(2, r + 1, String(list[r].Metres));
+            var name = ShortStreetName(list[r].Name);
+            cells.Text(0, r + 1, name);
+            // A long name in a smaller type, so that it fits its cell.
+            if (name.length > 8) cells.FontSize(0, r + 1, 7);
+            cells.Text(1, r + 1, String(list[r].Metres));
         }
         // Without a rebuild: a rebuilt window would have empty cells.
         Forms.Form("Streets").Show(4, false);
@@ -162,16 +168,14 @@ function ShowStreets() {
     return lines.join("\n");
 }
 )js"},
-    {"CenterOnStreet", R"js(// The form's "Показать на карте": centres the map on the street of the grid's row.
+    {"CenterOnStreet", R"js(// The form's "Показать": centres the map on the street of the grid's current
+// row (row 1 is the first street, as ShowStreets filled it).
 function CenterOnStreet(formName) {
-    var grid = Forms.Form(formName).Objects("StreetGrid");
-    var name = grid.Cells.Text(0, grid.Row), list = StreetLengths();
-    for (var i = 0; i < list.length; ++i) {
-        if (list[i].Name !== name) continue;
-        if (typeof Viewer !== "undefined") Viewer.CenterOn(list[i].X, list[i].Y);
-        return list[i].X + ", " + list[i].Y;
-    }
-    return "";
+    var row = Forms.Form(formName).Objects("StreetGrid").Row, list = StreetLengths();
+    if (row < 1 || row > list.length) return "";
+    var street = list[row - 1];
+    if (typeof Viewer !== "undefined") Viewer.CenterOn(street.X, street.Y);
+    return street.X + ", " + street.Y;
 }
 )js"},
     {"CloseForm", R"js(function CloseForm(formName) {

@@ -109,18 +109,19 @@ void FillMenu(TMapMenus& menus)
     Add(help, "Панель инструментов", "ShowToolBar");
 }
 
+// Two columns of the grid's fixed width, room for eight rows.
 std::string StreetsForm()
 {
     return "FORM Streets {\r\n"
-           "  TZDLABEL(Name=\"Title\" Left=\"8\" Top=\"8\" Width=\"404\" Height=\"16\" Caption=\"" +
-           Text("Улицы центра и их длины") + "\" Font=\"" + FontHex("Arial", 0x800000, 9, 8) +
+           "  TZDLABEL(Name=\"Title\" Left=\"8\" Top=\"8\" Width=\"200\" Height=\"16\" Caption=\"" +
+           Text("Улицы центра") + "\" Font=\"" + FontHex("Arial", 0x800000, 9, 8) +
            "\")\r\n"
-           "  TZDGRID(Name=\"StreetGrid\" Left=\"8\" Top=\"30\" Width=\"404\" Height=\"226\" ColCount=\"3\" "
+           "  TZDGRID(Name=\"StreetGrid\" Left=\"8\" Top=\"30\" Width=\"152\" Height=\"226\" ColCount=\"2\" "
            "RowCount=\"2\" FixedCols=\"0\" FixedRows=\"1\")\r\n"
-           "  TZDBUTTON(Name=\"ShowButton\" Left=\"8\" Top=\"264\" Width=\"150\" Height=\"25\" Caption=\"" +
-           Text("Показать на карте") +
+           "  TZDBUTTON(Name=\"ShowButton\" Left=\"168\" Top=\"30\" Width=\"80\" Height=\"25\" Caption=\"" +
+           Text("Показать") +
            "\" onClick=\"CenterOnStreet\")\r\n"
-           "  TZDBUTTON(Name=\"CloseButton\" Left=\"332\" Top=\"264\" Width=\"80\" Height=\"25\" Caption=\"" +
+           "  TZDBUTTON(Name=\"CloseButton\" Left=\"168\" Top=\"231\" Width=\"80\" Height=\"25\" Caption=\"" +
            Text("Закрыть") +
            "\" onClick=\"CloseForm\")\r\n"
            "}\r\n";
@@ -149,7 +150,7 @@ void FillForms(TMapForms& forms)
     TMapForm& streets = *forms.Item(forms.Add("Streets", MapFormDescribed));
     streets.SetCaption(Text("Улицы"));
     streets.SetCode(StreetsForm());
-    streets.SetStoredBounds(60, 60, 428, 330);
+    streets.SetStoredBounds(60, 60, 256, 264);
 }
 
 }  // namespace
