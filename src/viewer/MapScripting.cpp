@@ -171,7 +171,7 @@ bool TMapScripting::Ready()
     switch (m_trust.Permit([this] { return AskTrust(); })) {
     case TScriptPermission::Allowed: break;
     case TScriptPermission::Declined: ScriptStatus(ScriptsOffText); return false;
-    case TScriptPermission::Unanswered: return false;
+    case TScriptPermission::Unanswered: ScriptStatus(NotAskedText); return false;
     }
     if (!m_engine) {
         m_engine = std::make_unique<TScriptHost>();

@@ -42,6 +42,7 @@ class TMapScripting final : public QObject, public IViewerScriptTarget {
 public:
     static constexpr const char* TrustQuestion = "Карта содержит сценарии. Разрешить их выполнение?";
     static constexpr const char* ScriptsOffText = "Сценарии этой карты отключены";
+    static constexpr const char* NotAskedText = "Сценарий не запущен: не удалось спросить разрешения";
 
     // `mapMenu` is the "Карта" menu of the menu bar.
     TMapScripting(TMap& window, ITrustStore& trustStore, QMenu& mapMenu);

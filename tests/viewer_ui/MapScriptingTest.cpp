@@ -242,6 +242,7 @@ TEST_F(MapScriptingTest, AnAllowedMapIsRememberedAcrossWindows)
     window->OpenMap(ScriptedMapFile("unanswered.zcm"));
     Click(Entry(0, "Покрасить"));
     EXPECT_EQ(Painted(), 0);
+    EXPECT_EQ(window->StatusText(), QString::fromUtf8(TMapScripting::NotAskedText));
     answer = true;
     Click(Entry(0, "Покрасить"));
     EXPECT_EQ(asked, 3);
