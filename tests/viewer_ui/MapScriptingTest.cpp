@@ -73,6 +73,7 @@ std::string ScriptedMapFile(const std::string& name)
     AddItem(service, "Loop", "Цикл", "Loop");
     AddItem(service, "Fail", "Ошибка", "Fail");
     AddItem(service, "Modal", "Окно", "Modal");
+    AddItem(service, "Centre", "Центр", "Viewer.CenterOn(1000, 2000); Viewer.MessageBox('в центре')");
     TMapMenu& tools = *menus.Item(menus.Add("Tools"));
     AddItem(tools, "Paint", "Покрасить", "Paint");
 
@@ -162,6 +163,14 @@ TEST_F(MapScriptingTest, MenuBarAndToolBarClicksRunTheMapsFunctions)
     // Text that names no function is itself the script.
     Click(Entry(0, "Код"));
     EXPECT_EQ(window->StatusText(), QString::fromUtf8("код 1"));
+
+    // The global Viewer: the view's centre goes to the point, a box shows the text.
+    Click(Entry(0, "Центр"));
+    const int32_t scale = Page(0).Scale();
+    EXPECT_EQ(Page(0).GetViewCoord(), (TPoint{1000 - (window->ZCMMap->width() / 2) * 100 / scale,
+                                              2000 - (window->ZCMMap->height() / 2) * 100 / scale}));
+    EXPECT_EQ(boxes, QStringList{QString::fromUtf8("в центре")});
+    boxes.clear();
 
     // A script builds the tool bar; its button runs the item's function.
     for (int i = 0; i < Layer().Count(); ++i) Layer().Item(i)->SetColor(Untouched);
