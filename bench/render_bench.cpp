@@ -12,7 +12,8 @@
 // BM_PanStep is one step of a drag at the full view through the map
 // control's paint path: the last picture moved and the uncovered strips (and
 // whatever crosses the edges) painted; RATIO pan/full compares it with a
-// whole paint.
+// whole paint.  BM_DragStart is a drag's first step, which also takes the
+// reach of every object (RATIO dragstart/full).
 //
 // A map file named by KARTOLO_RENDER_BENCH_MAP replaces the generated city.
 
@@ -338,37 +339,75 @@ void BM_DrawView1pctIndexed(benchmark::State& state)
         DrawPage(*b.Page, target, view.Origin.X, view.Origin.Y, kWidth, kHeight, &TRenderCache::Shared());
 }
 
-// Drag steps of a few pixels to and fro at the full view, each shown as the
-// control shows it (the overlay, grid and compass composed on a copy).
-void PanSteps(benchmark::State& state, const TView& full)
-{
-    TBench& b = Bench();
-    b.Show(full);
-    TMapViewPaint paint([] {});
-    paint.SetSlice(std::chrono::microseconds(0), 0);
-    auto update = [&] {
+// Drag steps of a few pixels to and fro, each shown as the control shows it
+// (the overlay, grid and compass composed on a copy).  The first step of the
+// drag, which takes the reach of the page's objects, is not timed here.
+class TDrag {
+public:
+    explicit TDrag(const TView& view) : m_view(view), m_paint([] {})
+    {
+        TBench& b = Bench();
+        b.Show(view);
+        m_paint.SetSlice(std::chrono::microseconds(0), 0);
+        Update();
+        // Map units of a whole number of pixels: the drag moves by whole pixels.
+        while (int64_t(m_unit) * view.Scale % 100 != 0) ++m_unit;
+    }
+    ~TDrag() { Bench().Show(m_view); }
+
+    void Start() { m_paint.NoteDragStart(); }
+    void Step()
+    {
+        static constexpr TPoint Steps[] = {{6, 2}, {-4, 3}, {-5, -4}, {3, -1}};
+        TBench& b = Bench();
+        const TPoint s = Steps[m_step++ % 4];
+        const TPoint o = b.Page->GetViewCoord();
+        b.Page->SetViewCoord(o.X - s.X * m_unit, o.Y - s.Y * m_unit);
+        m_paint.NotePan();
+        Update();
+    }
+    // The share of the steps that moved the picture rather than painting it whole.
+    double Scrolled() const
+    {
+        const TMapViewPaint::TCounts& counts = m_paint.Counts();
+        return double(counts.Scrolled) / double(std::max<uint64_t>(1, counts.Scrolled + counts.Whole - 1));
+    }
+
+private:
+    void Update()
+    {
+        TBench& b = Bench();
         const TPoint o = b.Page->GetViewCoord();
         const TMapViewPaint::TView view{b.Document.Get(), b.Page, PageContentView(*b.Page, o.X, o.Y, kWidth, kHeight),
                                         1.0};
-        paint.Update(*b.Page, view, [&](Canvas& picture) { PaintDecorations(*b.Page, picture, kWidth, kHeight); });
-    };
-    update();
-    paint.NoteDragStart();
-    // Map units of a whole number of pixels: the drag moves by whole pixels.
-    int32_t unit = 1;
-    while (int64_t(unit) * full.Scale % 100 != 0) ++unit;
-    const TPoint steps[] = {{6, 2}, {-4, 3}, {-5, -4}, {3, -1}};
-    size_t step = 0;
-    for (auto _ : state) {
-        const TPoint s = steps[step++ % 4];
-        const TPoint o = b.Page->GetViewCoord();
-        b.Page->SetViewCoord(o.X - s.X * unit, o.Y - s.Y * unit);
-        paint.NotePan();
-        update();
+        m_paint.Update(*b.Page, view, [&](Canvas& picture) { PaintDecorations(*b.Page, picture, kWidth, kHeight); });
     }
-    const TMapViewPaint::TCounts& counts = paint.Counts();
-    state.counters["scrolled"] = double(counts.Scrolled) / double(std::max<uint64_t>(1, counts.Scrolled + counts.Whole - 1));
-    b.Show(full);
+
+    TView m_view;
+    TMapViewPaint m_paint;
+    int32_t m_unit = 1;
+    size_t m_step = 0;
+};
+
+void PanSteps(benchmark::State& state, const TView& view)
+{
+    TDrag drag(view);
+    drag.Start();
+    drag.Step();
+    for (auto _ : state) drag.Step();
+    state.counters["scrolled"] = drag.Scrolled();
+}
+
+// The first step of a drag at the full view: the reach of the page's objects
+// is taken before the picture moves.
+void BM_DragStart(benchmark::State& state)
+{
+    TDrag drag(Bench().FullView());
+    for (auto _ : state) {
+        drag.Start();
+        drag.Step();
+    }
+    state.counters["scrolled"] = drag.Scrolled();
 }
 
 void BM_PanStep(benchmark::State& state) { PanSteps(state, Bench().FullView()); }
@@ -403,6 +442,7 @@ BENCHMARK(BM_PaintFull)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareFull)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PanStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PanStep1pct)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DragStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PaintView1pct)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BareView1pct)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PaintView001pct)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -430,6 +470,7 @@ int main(int argc, char** argv)
                 b.FullView().Scale, b.ViewOf(0.01).Scale, b.ViewOf(0.0001).Scale, FullOps().size());
     bench::PrintRatio("full/bare", full / bare);
     if (const double pan = times["BM_PanStep"]; pan > 0) bench::PrintRatio("pan/full", pan / full);
+    if (const double start = times["BM_DragStart"]; start > 0) bench::PrintRatio("dragstart/full", start / full);
     if (const double pan1 = times["BM_PanStep1pct"]; pan1 > 0 && view1 > 0) bench::PrintRatio("pan1pct/view1pct", pan1 / view1);
     bench::PrintRatio("view1pct/full", view1 / full);
     bench::PrintRatio("view001pct/full", view001 / full);

@@ -32,7 +32,8 @@ struct TMapViewPaint::TJob {
 
 TMapViewPaint::TMapViewPaint(std::function<void()> continueLater)
     : m_continueLater(std::move(continueLater)), m_measureSurface(std::make_unique<QtCanvas>(1, 1)),
-      m_measure(std::make_unique<TReachMeasure>(*m_measureSurface))
+      m_measure(std::make_unique<TReachMeasure>(*m_measureSurface)),
+      m_boundedMeasure(std::make_unique<TReachMeasure>(*m_measureSurface, TReachMeasure::Texts::Bounded))
 {
 }
 
@@ -65,6 +66,8 @@ void TMapViewPaint::Cancel()
     m_reachKnown = false;
     ForgetCaptions();
 }
+
+void TMapViewPaint::SetMostExactReach(size_t objects) { m_mostExact = objects; }
 
 void TMapViewPaint::SetPlanBudget(std::optional<std::chrono::microseconds> budget) { m_planBudget = budget; }
 
@@ -102,19 +105,25 @@ bool TMapViewPaint::StartScroll(const TMapPage& page, const TView& view)
     // A drag whose steps keep needing more than strips (a large area cut by
     // the edges) is painted whole without asking again until it ends.
     if (m_failedPlans >= GiveUpAfter) return false;
-    if (!m_reachKnown || !m_reachIndex || m_reachIndex->Scale() != view.Content.D) {
-        // Indexing every object by its reach costs about what a few whole
-        // paints of a page that size do, at the start of the drag: a page
-        // past this size pans by whole paints (in slices) instead.
-        if (ObjectCount(page) > MostIndexedObjects) return false;
-        m_reachIndex = std::make_unique<TReachIndex>(page, view.Content.D, *m_measure);
+    if (!m_reachKnown || !m_reachIndex) {
+        // Measuring every object by its own reach costs about what a few
+        // whole paints of a page that size do, at the start of the drag: a
+        // large page keeps each list's farthest reach instead.
+        if (ObjectCount(page) > m_mostExact) {
+            m_reachIndex =
+                std::make_unique<TReachIndex>(page, view.Content.D, *m_boundedMeasure, TRenderCache::Shared());
+        } else
+            m_reachIndex = std::make_unique<TReachIndex>(page, view.Content.D, *m_measure);
         m_reachKnown = true;
+    } else if (m_reachIndex->Scale() != view.Content.D && !m_reachIndex->Rescale(view.Content.D)) {
+        m_reachIndex = std::make_unique<TReachIndex>(page, view.Content.D, *m_measure);
     }
     // Finding the strips may cost a quarter of a whole paint at most.
     const auto budget = m_planBudget ? *m_planBudget
                                      : std::max<std::chrono::steady_clock::duration>(std::chrono::milliseconds(2),
                                                                                      m_wholeTime / 4);
-    const TScrollPlan plan = PlanScroll(page, last.Content, view.Content, *m_reachIndex, *m_measure,
+    TReachMeasure& measure = m_reachIndex->Bounded() ? *m_boundedMeasure : *m_measure;
+    const TScrollPlan plan = PlanScroll(page, last.Content, view.Content, *m_reachIndex, measure,
                                         std::chrono::steady_clock::now() + budget);
     if (!plan.Scrolls) {
         ++m_failedPlans;

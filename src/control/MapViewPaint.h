@@ -78,6 +78,9 @@ public:
     // How long finding the strips of a pan may take; none: a quarter of the
     // last whole paint (at least 2 ms).  Past it the view is painted whole.
     void SetPlanBudget(std::optional<std::chrono::microseconds> budget);
+    // Pages of more objects than this find what can reach a strip by each
+    // list's farthest reach rather than by every object's own.
+    void SetMostExactReach(size_t objects);
 
     // What happened so far, for tests and the benchmark.
     struct TCounts {
@@ -107,12 +110,14 @@ private:
     int m_failedPlans = 0;
     std::chrono::steady_clock::duration m_wholeTime{};
     std::optional<std::chrono::steady_clock::duration> m_planBudget;
-    static constexpr size_t MostIndexedObjects = 250000;
+    size_t m_mostExact = 250000;
     static size_t ObjectCount(const TMapPage& page);
     std::unique_ptr<TReachIndex> m_reachIndex;
     // Measures captions for the reach; the widths of the texts seen are kept.
     std::unique_ptr<QtCanvas> m_measureSurface;
     std::unique_ptr<TReachMeasure> m_measure;
+    // Large pages bound captions by their characters' advances instead.
+    std::unique_ptr<TReachMeasure> m_boundedMeasure;
     std::chrono::microseconds m_budget{16000};
     uint64_t m_objects = 0;
     TCounts m_counts;

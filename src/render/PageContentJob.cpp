@@ -46,15 +46,6 @@ void PrefetchAhead(const TMapObjects& layer, const std::vector<int32_t>& candida
     }
 }
 
-// The side below which an object cannot reach 2 pixels at scale d (the
-// index may leave such objects out; the size test would skip them anyway).
-int64_t MinVisibleSide(double d)
-{
-    if (!(d > 0)) return 0;
-    const double side = std::floor(200.0 / d);
-    return side >= 9.0e18 ? INT64_MAX : int64_t(side);
-}
-
 // Pixels to map units relative to the origin, rounded outwards by a unit.
 int64_t UnitsBelow(int64_t px, double d) { return int64_t(std::floor(double(px) * 100 / d)) - 1; }
 int64_t UnitsAbove(int64_t px, double d) { return int64_t(std::ceil(double(px) * 100 / d)) + 1; }
@@ -113,7 +104,7 @@ void TPageContentJob::Candidates(bool level, const void* list, int32_t count)
             const TBox& part = m_parts[k];
             const TIndexQuery q{m_view.Ox + UnitsBelow(part.X, d), m_view.Oy + UnitsBelow(part.Y, d),
                                 m_view.Ox + UnitsAbove(int64_t(part.X) + part.Width, d),
-                                m_view.Oy + UnitsAbove(int64_t(part.Y) + part.Height, d), 0};
+                                m_view.Oy + UnitsAbove(int64_t(part.Y) + part.Height, d), minSide};
             known = m_reachIndex->Candidates(list, count, q, found);
             m_candidates.insert(m_candidates.end(), found.begin(), found.end());
         }

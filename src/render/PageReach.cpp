@@ -60,13 +60,29 @@ int64_t LibraryReach(const TMapObject& o, int64_t size)
 
 }  // namespace
 
+int64_t TReachMeasure::WidthAtMeasureCell(const std::string& text)
+{
+    if (m_texts == Texts::Measured) {
+        auto found = m_widths.find(text);
+        if (found == m_widths.end())
+            found = m_widths.emplace(text, MeasureCaptionText(m_measure, MeasureCell, text).Width).first;
+        return found->second;
+    }
+    if (m_advances.empty()) {
+        m_advances.resize(256);
+        for (int b = 1; b < 256; ++b)
+            m_advances[size_t(b)] = MeasureCaptionText(m_measure, MeasureCell, std::string(1, char(b))).Width;
+    }
+    int64_t sum = 0;
+    for (char c : text) sum += m_advances[uint8_t(c)];
+    // Kerning may pull a pair apart by a little: a fifth over, and an em.
+    return sum * 6 / 5 + MeasureCell;
+}
+
 int64_t TReachMeasure::TextWidth(const std::string& text, int64_t cell)
 {
-    auto found = m_widths.find(text);
-    if (found == m_widths.end())
-        found = m_widths.emplace(text, MeasureCaptionText(m_measure, MeasureCell, text).Width).first;
     // A small cell rounds to a whole pixel size of the font, up to a tenth larger.
-    return found->second * Abs(cell) * 11 / (MeasureCell * 10) + 2;
+    return WidthAtMeasureCell(text) * Abs(cell) * 11 / (MeasureCell * 10) + 2;
 }
 
 int64_t TReachMeasure::CaptionBeyond(const TObjectParam* params, int32_t id, int64_t x, int64_t y, int64_t cell,

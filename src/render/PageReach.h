@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace kartolo {
 
@@ -31,10 +32,13 @@ struct TPageReach {
 class TMapComm;
 class TMapObject;
 
-// The reach of single objects; captions measured once for each text.
+// The reach of single objects; captions measured once for each text, or,
+// where texts are too many to shape one by one, bounded by the advances of
+// their characters (each measured once) with room for kerning.
 class TReachMeasure {
 public:
-    explicit TReachMeasure(Canvas& measure) : m_measure(measure) {}
+    enum class Texts { Measured, Bounded };
+    explicit TReachMeasure(Canvas& measure, Texts texts = Texts::Measured) : m_measure(measure), m_texts(texts) {}
 
     TPageReach Of(const TMapObject& o);
     TPageReach Of(const TMapComm& o);
@@ -47,8 +51,13 @@ private:
     int64_t CaptionBeyond(const TObjectParam* params, int32_t id, int64_t x, int64_t y, int64_t cell, int32_t turn,
                           int64_t w, int64_t h);
 
+    // The width at the measuring cell: shaped, or the bound.
+    int64_t WidthAtMeasureCell(const std::string& text);
+
     Canvas& m_measure;
+    Texts m_texts;
     std::unordered_map<std::string, int64_t> m_widths;
+    std::vector<int64_t> m_advances;  // of each byte, once the bound is first asked
 };
 
 

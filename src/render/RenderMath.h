@@ -138,4 +138,13 @@ inline int64_t ViewUnits(int32_t pixels, double d)
     return int64_t(std::clamp(units, -Limit, Limit));
 }
 
+// The side below which an object cannot reach 2 pixels at scale d: the
+// paint's size test skips it, so an index may leave it out.
+inline int64_t MinVisibleSide(double d)
+{
+    if (!(d > 0)) return 0;
+    const double side = std::floor(200.0 / d);
+    return side >= 9.0e18 ? INT64_MAX : int64_t(side);
+}
+
 }  // namespace kartolo

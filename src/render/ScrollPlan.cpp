@@ -18,6 +18,7 @@
 #include "render/ReachIndex.h"
 #include "render/RenderCache.h"
 #include "render/RenderMath.h"
+#include "render/TileCover.h"
 
 namespace kartolo {
 namespace {
@@ -144,18 +145,54 @@ bool CutByTheView(const TCanvasCall& o, const TCanvasCall& n, const TCanvasCall*
     return !inside(CallBounds(n, band)) || !inside(CallBounds(o, bandBefore));
 }
 
-// The boxes of a polygon's edges that meet the view in either position.
+// Coordinates this small are scan-converted as they are; past them the
+// drawing clips the polygon first, which may move edges that lie inside.
+constexpr int32_t PlainCoordinates = 16384;
+
+bool Plain(const TCanvasCall& call)
+{
+    return std::all_of(call.Points.begin(), call.Points.end(), [](const TPoint& p) {
+        return std::abs(p.X) < PlainCoordinates && std::abs(p.Y) < PlainCoordinates;
+    });
+}
+
+// The boxes of a polygon's edges that the view's edge cuts in either
+// position, widened by the pen.  An edge well inside both views is drawn
+// the same moved; the edges cut are drawn from where the cut falls.
 template <class Emit>
 void CutEdges(const TCanvasCall& o, const TCanvasCall& n, const TShift& shift, TSize view, Emit emit)
 {
     const size_t count = n.Points.size();
+    const bool plain = Plain(o) && Plain(n);
+    const int64_t pad = std::max<int64_t>(n.State.Pen.Width, o.State.Pen.Width) / 2 + 2;
+    auto inside = [&view, pad](int64_t l, int64_t t, int64_t r, int64_t b) {
+        return l > pad && t > pad && r < view.Width - 1 - pad && b < view.Height - 1 - pad;
+    };
     for (size_t k = 0; k < count; ++k) {
         TBounds edge;
         for (size_t j : {k, (k + 1) % count}) {
             edge.Add(n.Points[j], TShift{});
             edge.Add(o.Points[j], shift);
         }
-        if (edge.R >= -1 && edge.B >= -1 && edge.L <= view.Width + 1 && edge.T <= view.Height + 1) emit(edge, 2);
+        if (plain && inside(edge.L, edge.T, edge.R, edge.B) &&
+            inside(edge.L - shift.Dx, edge.T - shift.Dy, edge.R - shift.Dx, edge.B - shift.Dy))
+            continue;
+        if (edge.R < -pad || edge.B < -pad || edge.L > view.Width + pad || edge.T > view.Height + pad) continue;
+        const bool upright = edge.L == edge.R || edge.T == edge.B;
+        if (!plain || !upright) {
+            emit(edge, pad);
+            continue;
+        }
+        // A level or plumb edge meets every row or column it spans the same
+        // way wherever it is cut: only its ends at the view's edges differ.
+        const int64_t near = pad + 1;
+        const int64_t farX = view.Width - 1 - near, farY = view.Height - 1 - near;
+        const TBounds ends[] = {{edge.L, edge.T, edge.R, std::min(edge.B, near)},
+                                {edge.L, std::max(edge.T, farY), edge.R, edge.B},
+                                {edge.L, edge.T, std::min(edge.R, near), edge.B},
+                                {std::max(edge.L, farX), edge.T, edge.R, edge.B}};
+        for (const TBounds& end : ends)
+            if (!end.Empty() && end.T <= end.B) emit(end, pad);
     }
 }
 
@@ -299,8 +336,6 @@ public:
         Compare(r, o.Box(), reach);
     }
 
-    std::vector<TBox>& Parts() { return m_parts; }
-
 private:
     struct TEdges {
         int64_t Left, Top, Right, Bottom;
@@ -365,24 +400,17 @@ public:
         if (right > left && bottom > top) {
             m_parts.push_back({int32_t(left), int32_t(top), int32_t(right - left), int32_t(bottom - top)});
             m_area += double(right - left) * double(bottom - top);
-            // Many boxes are merged into strips along the edges in the end:
-            // what is painted is at most those strips.
-            const int64_t toLeft = left, toRight = m_to.W - right, toTop = top, toBottom = m_to.H - bottom;
-            const int64_t nearest = std::min({toLeft, toRight, toTop, toBottom});
-            if (nearest == toLeft) m_strips[0] = std::max(m_strips[0], right);
-            else if (nearest == toRight) m_strips[1] = std::max(m_strips[1], m_to.W - left);
-            else if (nearest == toTop) m_strips[2] = std::max(m_strips[2], bottom);
-            else m_strips[3] = std::max(m_strips[3], m_to.H - top);
+            m_cover.Add(int32_t(left), int32_t(top), int32_t(right), int32_t(bottom));
         }
     }
 
     // Whether so much is to be painted again that a whole paint is cheaper.
-    bool TooMuch() const
-    {
-        const double strips = double(m_strips[0] + m_strips[1]) * m_to.H + double(m_strips[2] + m_strips[3]) * m_to.W;
-        const double most = MostPainted * double(m_to.W) * m_to.H;
-        return m_parts.size() > MostParts ? strips > most : std::min(strips, m_area) > most;
-    }
+    bool TooMuch() const { return PaintedArea() > MostPainted * double(m_to.W) * m_to.H; }
+
+    // The parts in the end: too many boxes are asked of the indexes too
+    // often, so they become the rectangles of the tiles they cover.
+    std::vector<TBox> FinalParts() const { return m_parts.size() > MostParts ? m_cover.Rectangles() : m_parts; }
+    double PaintedArea() const { return m_parts.size() > MostParts ? m_cover.Area() : std::min(m_cover.Area(), m_area); }
 
 private:
 
@@ -398,51 +426,26 @@ private:
     int64_t m_searchUnits;
     TReachMeasure& m_measure;
     std::vector<TBox> m_parts;
-    int64_t m_strips[4] = {0, 0, 0, 0};  // left, right, top, bottom
+    TTileCover m_cover{m_to.W, m_to.H};
     double m_area = 0;
 };
 
-// The indices the bands give for one list, each once, in order; false when
-// the index does not know the list as it is.
-bool InBands(const std::vector<TIndexQuery>& bands, const void* list, int32_t count, const TReachIndex& index,
-             std::vector<int32_t>& out)
+// The indices the bands give for one list, each once, in order, leaving out
+// objects too small to show at all; false when the index does not know the
+// list as it is.
+bool InBands(std::vector<TIndexQuery> bands, int64_t minSide, const void* list, int32_t count,
+             const TReachIndex& index, std::vector<int32_t>& out)
 {
     out.clear();
     std::vector<int32_t> found;
-    for (const TIndexQuery& band : bands) {
+    for (TIndexQuery& band : bands) {
+        band.MinSide = minSide;
         if (!index.Candidates(list, count, band, found)) return false;
         out.insert(out.end(), found.begin(), found.end());
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return true;
-}
-
-// Each box becomes part of the strip along its nearest edge.
-void MergeAlongEdges(std::vector<TBox>& parts, int32_t w, int32_t h)
-{
-    int64_t left = 0, right = 0, top = 0, bottom = 0;
-    for (const TBox& p : parts) {
-        const int64_t toLeft = p.X, toRight = int64_t(w) - p.X - p.Width;
-        const int64_t toTop = p.Y, toBottom = int64_t(h) - p.Y - p.Height;
-        const int64_t nearest = std::min({toLeft, toRight, toTop, toBottom});
-        if (nearest == toLeft) left = std::max(left, int64_t(p.X) + p.Width);
-        else if (nearest == toRight) right = std::max(right, int64_t(w) - p.X);
-        else if (nearest == toTop) top = std::max(top, int64_t(p.Y) + p.Height);
-        else bottom = std::max(bottom, int64_t(h) - p.Y);
-    }
-    parts.clear();
-    if (left > 0) parts.push_back({0, 0, int32_t(left), h});
-    if (right > 0) parts.push_back({int32_t(w - right), 0, int32_t(right), h});
-    if (top > 0) parts.push_back({0, 0, w, int32_t(top)});
-    if (bottom > 0) parts.push_back({0, int32_t(h - bottom), w, int32_t(bottom)});
-}
-
-double Area(const std::vector<TBox>& parts)
-{
-    double area = 0;
-    for (const TBox& p : parts) area += double(p.Width) * p.Height;
-    return area;
 }
 
 }  // namespace
@@ -464,7 +467,6 @@ TScrollPlan PlanScroll(const TMapPage& page, const TContentView& from, const TCo
     // cover the edges and a pixel either side.
     const int64_t searchUnits = int64_t(std::ceil(200 / to.D)) + 1;
     TPlanner planner(from, to, shift, searchUnits, measure);
-    std::vector<TBox>& parts = planner.Parts();
     // What the move uncovers.
     if (shift.Dx > 0) planner.AddPart(0, 0, shift.Dx, to.H);
     if (shift.Dx < 0) planner.AddPart(to.W + shift.Dx, 0, to.W, to.H);
@@ -477,7 +479,7 @@ TScrollPlan PlanScroll(const TMapPage& page, const TContentView& from, const TCo
     for (int l = 0; l < page.LayerCount(); ++l) {
         const TMapObjects& layer = *page.Layer(l);
         if (!layer.Visible()) continue;
-        if (!InBands(bands, &layer, layer.Count(), reach, near)) return plan;
+        if (!InBands(bands, MinVisibleSide(to.D), &layer, layer.Count(), reach, near)) return plan;
         if ((checked += near.size()) > MostChecked) return plan;
         for (int32_t i : near) {
             planner.CheckObject(*layer.Item(i));
@@ -488,7 +490,7 @@ TScrollPlan PlanScroll(const TMapPage& page, const TContentView& from, const TCo
         for (int l = 0; l < levels->Count(); ++l) {
             const TMapComms& level = *levels->Layer(l);
             if (!level.Visible() || level.Hidden()) continue;
-            if (!InBands(bands, &level, level.Count(), reach, near)) return plan;
+            if (!InBands(bands, 0, &level, level.Count(), reach, near)) return plan;
             if ((checked += near.size()) > MostChecked) return plan;
             for (int32_t i : near) {
                 planner.CheckComm(*level.CommObject(i));
@@ -496,11 +498,10 @@ TScrollPlan PlanScroll(const TMapPage& page, const TContentView& from, const TCo
             }
         }
     }
-    if (parts.size() > MostParts) MergeAlongEdges(parts, to.W, to.H);
-    if (Area(parts) > MostPainted * double(to.W) * to.H) return plan;
+    if (planner.TooMuch()) return plan;
     plan.Scrolls = true;
     plan.Dx = shift.Dx, plan.Dy = shift.Dy;
-    plan.Parts = std::move(parts);
+    plan.Parts = planner.FinalParts();
     return plan;
 }
 

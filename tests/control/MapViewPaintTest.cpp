@@ -53,6 +53,11 @@ void BuildCity(TMapDocument& doc)
     page->SetGridStep(500);
     page->SetGridLabels(0x0001);
     TMapObjects* ground = page->Layer(page->AddLayer());
+    // Land under the whole city: every view's edges cut it.
+    TMapObject* land = ground->Item(ground->Add(ObjectPolyline));
+    land->AddTop(-60, -60), land->AddTop(4060, -60), land->AddTop(4060, 4060), land->AddTop(-60, 4060);
+    land->SetLineWidth(0);
+    land->SetColor(0xD0E8D8);
     TMapObjects* streets = page->Layer(page->AddLayer());
     TMapObjects* marks = page->Layer(page->AddLayer());
     const int rail = LibrarySymbol(doc, 12, 6, false);
@@ -173,24 +178,35 @@ protected:
                                 << page.GetViewCoord().Y << ": first at " << first.x() << "," << first.y();
     }
 
+    // Drags at several scales, each frame compared with a whole paint.
+    void DragAtScales()
+    {
+        for (const int32_t scale : {100, 200, 50, 25, 5}) {
+            TMapPage& page = *map.CurrentPage();
+            page.SetScale(scale);
+            // The view starts across the map's edge and wanders over it.
+            page.SetViewCoord(1500 - 40000 / scale, 1800 - 25000 / scale);
+            map.PaintNow();
+            const uint64_t scrolledBefore = map.ViewPaint().Counts().Scrolled;
+            const std::string where = "scale " + std::to_string(scale);
+            Drag({400, 250}, {{7, 0}, {6, 3}, {-20, 11}, {0, -9}, {-1, 0}, {31, 17}, {-3, -3}, {0, 1}, {-40, -21}},
+                 where.c_str());
+            EXPECT_GE(map.ViewPaint().Counts().Scrolled - scrolledBefore, 1u) << where;
+        }
+    }
+
     TZelCityMap map;
     TZelCityMap reference;
 };
 
-TEST_F(MapViewPaintTest, ScrolledPictureIsTheWholePaintPixelForPixel)
+TEST_F(MapViewPaintTest, ScrolledPictureIsTheWholePaintPixelForPixel) { DragAtScales(); }
+
+// A large page knows only each list's farthest reach: more objects are
+// drawn into the strips, the picture stays the same.
+TEST_F(MapViewPaintTest, ScrolledPictureByListReachIsTheWholePaintPixelForPixel)
 {
-    for (const int32_t scale : {100, 200, 50, 25, 5}) {
-        TMapPage& page = *map.CurrentPage();
-        page.SetScale(scale);
-        // The view starts across the map's edge and wanders over it.
-        page.SetViewCoord(1500 - 40000 / scale, 1800 - 25000 / scale);
-        map.PaintNow();
-        const uint64_t scrolledBefore = map.ViewPaint().Counts().Scrolled;
-        const std::string where = "scale " + std::to_string(scale);
-        Drag({400, 250}, {{7, 0}, {6, 3}, {-20, 11}, {0, -9}, {-1, 0}, {31, 17}, {-3, -3}, {0, 1}, {-40, -21}},
-             where.c_str());
-        EXPECT_GE(map.ViewPaint().Counts().Scrolled - scrolledBefore, 1u) << where;
-    }
+    map.ViewPaint().SetMostExactReach(0);
+    DragAtScales();
 }
 
 TEST_F(MapViewPaintTest, ScaleOrModelChangesPaintWhole)
@@ -203,7 +219,7 @@ TEST_F(MapViewPaintTest, ScaleOrModelChangesPaintWhole)
     Drag({400, 250}, {{5, 5}}, "a pan");
     EXPECT_EQ(map.ViewPaint().Counts().Whole, whole);
     // A model change seen through a plain repaint, and a new scale.
-    page.Layer(0)->Item(0)->SetColor(0x0000FF);
+    for (TZelCityMap* m : {&map, &reference}) m->CurrentPage()->Layer(0)->Item(0)->SetColor(0x0000FF);
     map.repaint();
     EXPECT_EQ(map.ViewPaint().Counts().Whole, whole + 1);
     ExpectWholePicture("after a colour change");
