@@ -7,12 +7,10 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "formlang/MapFormDialog.h"
 #include "script/MapFormWindow.h"
 
-
 namespace kartolo {
-
-class TMapFormDialog;
 
 class TMapFormWindow final : public IMapFormWindow {
 public:

@@ -211,7 +211,8 @@ void TMapMenuBuilder::BuildToolBar(TMapMenu& menu, int32_t barIndex)
         drop->show();
         x += DropDownWidth;
     }
-    bar->resize(x, ButtonSide);
+    // A tool bar's layout would squeeze a panel of placed buttons to nothing.
+    bar->setFixedSize(x, ButtonSide);
     bar->show();
 }
 

@@ -105,6 +105,7 @@ void TMapScripting::Detach()
     if (m_mapMenu) m_mapMenu->setStyle(m_mapMenuStyle);
     m_document = nullptr;
     m_functionsLoaded = false;
+    m_openingRun = false;
     m_trust.MapClosed();
     SyncVisibility();
 }
@@ -150,10 +151,47 @@ void TMapScripting::RunFormEvent(const std::string& formName, const std::string&
         Qt::QueuedConnection);
 }
 
+void TMapScripting::RunOpeningFunction(bool openedByUser)
+{
+    if (OpeningStep().What == TScriptStep::Kind::Nothing) return;
+    const std::optional<bool> kept = m_trust.Recalled();
+    if (kept == false) return;
+    if (!kept && !(openedByUser && m_askAtOpening)) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation = m_generation] {
+            if (generation != m_generation || !m_document || m_openingRun || !Ready()) return;
+            m_openingRun = true;
+            RunStep(OpeningStep());
+        },
+        Qt::QueuedConnection);
+}
+
+TScriptStep TMapScripting::OpeningStep() const
+{
+    TScriptStep step;
+    if (m_document && m_document->ScriptData().Functions().Find(OpeningFunction)) {
+        step.What = TScriptStep::Kind::Call;
+        step.Text = OpeningFunction;
+    }
+    return step;
+}
+
 void TMapScripting::Run(const TScriptStep& step)
 {
     if (step.What == TScriptStep::Kind::Nothing || !Ready()) return;
+    if (!m_openingRun) {
+        m_openingRun = true;
+        const TScriptStep opening = OpeningStep();
+        if (opening.What != TScriptStep::Kind::Nothing && !RunStep(opening)) return;
+    }
+    RunStep(step);
+}
+
+bool TMapScripting::RunStep(const TScriptStep& step)
+{
     TScriptHost* engine = m_engine.get();
+    if (!engine) return false;
     ++m_runDepth;
     if (step.ForForm) engine->SetGlobalText("FormName", step.FormName);
     const TScriptResult result =
@@ -164,6 +202,7 @@ void TMapScripting::Run(const TScriptStep& step)
     if (!retired) Succeeded(result);
     if (m_document) m_window.RepaintMap();
     SyncVisibility();
+    return !retired && m_document;
 }
 
 bool TMapScripting::Ready()
@@ -233,10 +272,6 @@ std::optional<bool> TMapScripting::AskTrust()
 
 void TMapScripting::SyncVisibility()
 {
-    // A bar is a plain panel of placed buttons, which a tool bar's layout
-    // would squeeze to nothing: it keeps the size of its buttons.
-    for (int i = 0; m_builder && i < m_builder->ToolBarCount(); ++i)
-        if (QWidget* bar = m_builder->ToolBar(i)) bar->setFixedSize(bar->childrenRect().size());
     if (m_mapMenu) m_mapMenu->menuAction()->setVisible(!m_mapMenu->actions().isEmpty());
     if (m_toolBar) m_toolBar->setVisible(!m_toolBar->actions().isEmpty());
     if (!m_dock || !m_dockHost) return;

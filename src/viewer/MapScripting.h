@@ -43,6 +43,9 @@ public:
     static constexpr const char* TrustQuestion = "Карта содержит сценарии. Разрешить их выполнение?";
     static constexpr const char* ScriptsOffText = "Сценарии этой карты отключены";
     static constexpr const char* NotAskedText = "Сценарий не запущен: не удалось спросить разрешения";
+    // The map function that runs once per opening, before any other script
+    // of the map: it builds what the map shows from the start (its tool bar).
+    static constexpr const char* OpeningFunction = "OnMapOpen";
 
     // `mapMenu` is the "Карта" menu of the menu bar.
     TMapScripting(TMap& window, ITrustStore& trustStore, QMenu& mapMenu);
@@ -53,6 +56,14 @@ public:
     void Attach(TMapDocument& document, const std::string& filePath);
     // Before the map goes (another is opened, the window closes).
     void Detach();
+    // After the map is attached: its opening function runs from the event
+    // loop when its scripts are allowed already, or after the question when
+    // the user opened it and this window may ask at opening.  Otherwise it
+    // runs just before the map's first permitted script.
+    void RunOpeningFunction(bool openedByUser);
+    // Only the interactive program asks at opening: a picture taken for the
+    // command line, a test or an automation client has no one to answer.
+    void SetAskAtOpening(bool ask) { m_askAtOpening = ask; }
 
     // What a click on an entry or button built from `item` does.
     void RunMenuItem(TMapMenuItem& item);
@@ -82,6 +93,9 @@ public:
 private:
     void BuildMapMenus();
     void Run(const TScriptStep& step);
+    // One run and its report; false when the map went during it.
+    bool RunStep(const TScriptStep& step);
+    TScriptStep OpeningStep() const;
     // Asks when need be; makes the engine and loads the map's functions.
     bool Ready();
     bool Succeeded(const TScriptResult& result);
@@ -107,6 +121,8 @@ private:
     std::unique_ptr<TScriptHost> m_retired;
     Ref<TViewerScriptObject> m_viewer;
     bool m_functionsLoaded = false;
+    bool m_openingRun = false;
+    bool m_askAtOpening = false;
     bool m_asking = false;
     // Moves on when the map goes, so a click queued for the old map is dropped.
     int m_generation = 0;

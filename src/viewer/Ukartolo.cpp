@@ -202,8 +202,7 @@ void TMap::FormCreate()
     m_memory = new TViewerMemory(settingsFolder, *MainMenu1->RecentMenu, this);
     m_scripting = new TMapScripting(*this, *m_memory, *MainMenu1->MapMenu);
     connect(m_memory, &TViewerMemory::MapChosen, this, [this](const QString& path) {
-        OpenMap(NativeName(path));
-        ZCMMap->update();
+        OpenMapForUser(NativeName(path));
     });
     SyncSwitchButtons();
     m_memory->RestoreGeometry(*this);
@@ -229,8 +228,7 @@ void TMap::FormShow()
         ShowMessage("Файл настроек «" + m_session.SettingsPath() + "» не прочитан (" + m_settingsProblem +
                     "). Используются настройки по умолчанию, файл не будет перезаписан.");
     if (m_arguments.empty() || !IsMapArgument(m_arguments.front())) return;
-    OpenMap(m_arguments.front());
-    ZCMMap->update();
+    OpenMapForUser(m_arguments.front());
 }
 
 void TMap::closeEvent(QCloseEvent* event)
@@ -303,6 +301,7 @@ void TMap::OpenMap(const std::string& fileName)
     m_session.MapOpened(pages);
     RebuildPagesMenu();
     m_scripting->Attach(*ZCMMap->Document(), ZCMMap->get_FileName());
+    m_scripting->RunOpeningFunction(false);
     // Only a map that was there and read goes on the list: the document keeps
     // its last result when a file cannot even be opened.
     const QFileInfo opened(QFile::decodeName(QByteArray::fromStdString(fileName)));
@@ -313,6 +312,15 @@ void TMap::OpenMap(const std::string& fileName)
         const TBox content = page->GetSize();
         if (content.Width > ZCMMap->width() || content.Height > ZCMMap->height()) FitContent(*page, content);
     }
+}
+
+// A map the user opened may ask at once whether its scripts may run; one an
+// automation client opened runs its opening script only when allowed before.
+void TMap::OpenMapForUser(const std::string& fileName)
+{
+    OpenMap(fileName);
+    m_scripting->RunOpeningFunction(true);
+    ZCMMap->update();
 }
 
 void TMap::FitToWindow()
@@ -544,8 +552,7 @@ void TMap::SpeedButton1Click()
 {
     QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QString::fromUtf8("Файлы карт (*.zcm)"));
     if (path.isEmpty()) return;
-    OpenMap(NativeName(path));
-    ZCMMap->update();
+    OpenMapForUser(NativeName(path));
 }
 
 void TMap::N5Click() { close(); }
@@ -677,8 +684,7 @@ void TMap::dropEvent(QDropEvent* event)
     QString path = DroppedMap(event->mimeData());
     if (path.isEmpty()) return;
     event->acceptProposedAction();
-    OpenMap(NativeName(path));
-    ZCMMap->update();
+    OpenMapForUser(NativeName(path));
 }
 
 }  // namespace kartolo

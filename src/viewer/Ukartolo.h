@@ -52,6 +52,7 @@ public:
     // Opens a map file and prepares the pages: scale 100, the grid label
     // kind of the settings, the routes and mobile-objects layers, page 0.
     void OpenMap(const std::string& fileName) override;
+    void OpenMapForUser(const std::string& fileName);
     // One radio item per page; the current page's is checked and selected.
     void RebuildPagesMenu() override;
     // Makes the page current and takes its routes, mobile-objects and route

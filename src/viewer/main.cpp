@@ -19,6 +19,7 @@
 #include "platform/qt/ImageFile.h"
 #include "platform/qt/QtPorts.h"
 #include "viewer/DialogMessagePort.h"
+#include "viewer/MapScripting.h"
 #include "viewer/ServerRegistration.h"
 #include "viewer/Translations.h"
 #include "viewer/Ukartolo.h"
@@ -79,6 +80,7 @@ int RunWindow(int argc, char** argv)
     QString screenshot = ScreenshotFile(arguments);
     kartolo::TViewerSession session;
     kartolo::TMap form(session, arguments, QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    form.Scripting().SetAskAtOpening(screenshot.isEmpty());
     kartolo::TDialogMessagePort messages(form.ZelDialogs());
     TMessagePortScope port(messages);
     form.show();

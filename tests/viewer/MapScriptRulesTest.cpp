@@ -98,7 +98,9 @@ TEST(MapScriptStep, AFunctionsNameCallsItAnyOtherTextIsRun)
     for (const Row& row : rows) {
         TScriptStep step = StepForMenuItem(functions, Cp1251::FromUtf8(row.text));
         EXPECT_EQ(step.What, row.kind) << row.text;
-        if (row.kind != Kind::Nothing) EXPECT_EQ(step.Text, row.text);
+        if (row.kind != Kind::Nothing) {
+            EXPECT_EQ(step.Text, row.text);
+        }
         EXPECT_TRUE(step.Args.empty());
         EXPECT_FALSE(step.ForForm);
     }

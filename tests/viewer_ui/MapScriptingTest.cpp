@@ -41,7 +41,8 @@ void AddItem(TMapMenuItemOwner& owner, const char* name, const char* utf8Caption
 
 // One layer of three objects; the menu "Service" runs functions and code,
 // the menu "Tools" becomes a tool bar; a described, an HTML and a text form.
-std::string ScriptedMapFile(const std::string& name)
+// With `opening`, the map's opening function adds a tool bar of "Tools".
+std::string ScriptedMapFile(const std::string& name, bool opening = false)
 {
     TMapDocument doc;
     TMapPage* page = doc.Pages()->Page(doc.Pages()->Add());
@@ -63,6 +64,7 @@ std::string ScriptedMapFile(const std::string& name)
     AddFunction(functions, "Loop", "function Loop() { while (true) {} }");
     AddFunction(functions, "Modal", "function Modal() { Forms.Form('Panel').Show(1); Viewer.Status('после'); }");
     AddFunction(functions, "Fail", "function Fail() {\n  var a = 1;\n  throw new Error('сломано');\n}");
+    if (opening) AddFunction(functions, TMapScripting::OpeningFunction, "function OnMapOpen() { Menus.SetToolBar('Tools', -1); }");
 
     TMapMenus& menus = *script.Menus();
     TMapMenu& service = *menus.Item(menus.Add("Service"));
@@ -137,6 +139,16 @@ protected:
     {
         auto* live = dynamic_cast<TMapFormWindow*>(window->ZCMMap->Document()->ScriptData().Forms()->Find(form)->Window());
         return live ? live->Dialog() : nullptr;
+    }
+
+    // The buttons of the map's tool bars; a second bar made by a second
+    // run of the opening function would double them.
+    int BarButtons() const
+    {
+        int buttons = 0;
+        for (QToolButton* button : Scripting().ToolBarHost()->findChildren<QToolButton*>())
+            buttons += TMapMenuBuilder::ItemOf(button) != nullptr;
+        return buttons;
     }
 
     int asked = 0;
@@ -302,6 +314,48 @@ TEST_F(MapScriptingTest, ALongRunIsInterruptedAndErrorsShowTheirLine)
     Click(Entry(0, "Окно"));
     EXPECT_EQ(window->StatusText(), QString::fromUtf8("после"));
     EXPECT_EQ(boxes.size(), 2) << boxes.join('\n').toStdString();
+}
+
+TEST_F(MapScriptingTest, TheOpeningFunctionRunsOnceBeforeAnyOtherScript)
+{
+    const std::string file = ScriptedMapFile("opening.zcm", true);
+    // An automation client's opening asks nothing: the function waits for the first permitted run.
+    OpenScripted(file);
+    Settle();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(BarButtons(), 0);
+    Click(Entry(0, "Покрасить"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(BarButtons(), 1) << "the opening function ran first";
+    EXPECT_EQ(Painted(), ObjectCount);
+    Click(Entry(0, "Код"));
+    EXPECT_EQ(BarButtons(), 1) << "and only once";
+
+    // Allowed before: any opening runs it at once, without a question.
+    OpenScripted(file);
+    Settle();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(BarButtons(), 1);
+
+    // The user opening a map in the interactive window is asked at once.
+    TMap& w = Open();
+    Scripting().SetQuestion([this] { return ++asked, answer; });
+    Scripting().SetAskAtOpening(true);
+    w.OpenMapForUser(ScriptedMapFile("asked-at-opening.zcm", true));
+    Settle();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(BarButtons(), 1);
+    EXPECT_TRUE(Scripting().ToolBarHost()->isVisibleTo(window.get()));
+
+    // Declined at opening: nothing runs then or later.
+    answer = false;
+    w.OpenMapForUser(ScriptedMapFile("declined-at-opening.zcm", true));
+    Settle();
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(BarButtons(), 0);
+    Click(Entry(0, "Покрасить"));
+    EXPECT_EQ(Painted(), 0);
+    EXPECT_EQ(asked, 3);
 }
 
 // The demo city's "Сервис" as its user meets it.

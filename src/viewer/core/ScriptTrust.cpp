@@ -31,10 +31,16 @@ std::string ScriptTrustKey(std::string_view guid, bool guidStored, std::string_v
     return std::string("path-") + hex;
 }
 
+std::optional<bool> TScriptTrust::Recalled() const
+{
+    if (m_key.empty()) return std::nullopt;
+    return m_store.RecallScriptTrust(m_key);
+}
+
 TScriptPermission TScriptTrust::Permit(const Question& ask)
 {
     if (m_key.empty()) return TScriptPermission::Declined;
-    if (std::optional<bool> kept = m_store.RecallScriptTrust(m_key))
+    if (std::optional<bool> kept = Recalled())
         return *kept ? TScriptPermission::Allowed : TScriptPermission::Declined;
     std::optional<bool> answer = ask ? ask() : std::nullopt;
     if (!answer) return TScriptPermission::Unanswered;

@@ -49,6 +49,8 @@ public:
 
     // Asks only when no answer is kept for the map; a yes or a no is kept.
     TScriptPermission Permit(const Question& ask);
+    // The kept answer for the open map, without asking.
+    std::optional<bool> Recalled() const;
 
 private:
     ITrustStore& m_store;
