@@ -12,8 +12,8 @@
 // BM_PanStep is one step of a drag at the full view through the map
 // control's paint path: the last picture moved and the uncovered strips (and
 // whatever crosses the edges) painted; RATIO pan/full compares it with a
-// whole paint.  BM_DragStart is a drag's first step, which also takes the
-// reach of every object (RATIO dragstart/full).
+// whole paint.  BM_ReachBounds measures the reach bounds of every object, which
+// the control does in idle turns after a whole paint (RATIO reachbounds/full).
 //
 // A map file named by KARTOLO_RENDER_BENCH_MAP replaces the generated city.
 
@@ -42,6 +42,8 @@
 #include "platform/qt/QtCanvas.h"
 #include "render/OffscreenViewWindow.h"
 #include "render/PagePainter.h"
+#include "render/PageReach.h"
+#include "render/ReachIndex.h"
 #include "render/RenderCache.h"
 
 namespace kartolo {
@@ -341,7 +343,7 @@ void BM_DrawView1pctIndexed(benchmark::State& state)
 
 // Drag steps of a few pixels to and fro, each shown as the control shows it
 // (the overlay, grid and compass composed on a copy).  The first step of the
-// drag, which takes the reach of the page's objects, is not timed here.
+// drag is not timed: it may still measure the reach of the page's objects.
 class TDrag {
 public:
     explicit TDrag(const TView& view) : m_view(view), m_paint([] {})
@@ -350,6 +352,8 @@ public:
         b.Show(view);
         m_paint.SetSlice(std::chrono::microseconds(0), 0);
         Update();
+        // The idle turns that follow a whole paint.
+        while (m_paint.MeasuringReach()) Update();
         // Map units of a whole number of pixels: the drag moves by whole pixels.
         while (int64_t(m_unit) * view.Scale % 100 != 0) ++m_unit;
     }
@@ -398,16 +402,17 @@ void PanSteps(benchmark::State& state, const TView& view)
     state.counters["scrolled"] = drag.Scrolled();
 }
 
-// The first step of a drag at the full view: the reach of the page's objects
-// is taken before the picture moves.
-void BM_DragStart(benchmark::State& state)
+// Measuring the reach bounds of every object of the page, which the control
+// does in idle turns after a whole paint so that a drag can move the picture.
+void BM_ReachBounds(benchmark::State& state)
 {
-    TDrag drag(Bench().FullView());
+    TBench& b = Bench();
+    QtCanvas surface(1, 1);
+    TReachMeasure measure(surface, TReachMeasure::Texts::Bounded);
     for (auto _ : state) {
-        drag.Start();
-        drag.Step();
+        TReachIndex index(TRenderCache::Shared(), 100);
+        benchmark::DoNotOptimize(index.MeasureBounds(*b.Page, measure));
     }
-    state.counters["scrolled"] = drag.Scrolled();
 }
 
 void BM_PanStep(benchmark::State& state) { PanSteps(state, Bench().FullView()); }
@@ -442,7 +447,7 @@ BENCHMARK(BM_PaintFull)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareFull)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PanStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PanStep1pct)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_DragStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReachBounds)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PaintView1pct)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BareView1pct)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PaintView001pct)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -470,7 +475,7 @@ int main(int argc, char** argv)
                 b.FullView().Scale, b.ViewOf(0.01).Scale, b.ViewOf(0.0001).Scale, FullOps().size());
     bench::PrintRatio("full/bare", full / bare);
     if (const double pan = times["BM_PanStep"]; pan > 0) bench::PrintRatio("pan/full", pan / full);
-    if (const double start = times["BM_DragStart"]; start > 0) bench::PrintRatio("dragstart/full", start / full);
+    if (const double bounds = times["BM_ReachBounds"]; bounds > 0) bench::PrintRatio("reachbounds/full", bounds / full);
     if (const double pan1 = times["BM_PanStep1pct"]; pan1 > 0 && view1 > 0) bench::PrintRatio("pan1pct/view1pct", pan1 / view1);
     bench::PrintRatio("view1pct/full", view1 / full);
     bench::PrintRatio("view001pct/full", view001 / full);

@@ -51,8 +51,52 @@ void TMapViewPaint::NotePan() { m_pan = true; }
 
 void TMapViewPaint::NoteDragStart()
 {
-    m_reachKnown = false;
+    // Each object's own reach is taken again; a large page's bounds were
+    // measured since the model last changed and still hold.
+    if (!m_reachIndex || !m_reachIndex->Bounded()) m_reachKnown = false;
     m_failedPlans = 0;
+}
+
+bool TMapViewPaint::LargePage(const TMapPage& page) const { return ObjectCount(page) > m_mostExact; }
+
+bool TMapViewPaint::MeasuringReach() const
+{
+    return m_reachKnown && m_reachIndex && m_reachIndex->Bounded() && !m_reachIndex->Complete();
+}
+
+void TMapViewPaint::PrepareBounds(double d)
+{
+    if (m_reachKnown && m_reachIndex && m_reachIndex->Bounded()) return;
+    m_reachIndex = std::make_unique<TReachIndex>(TRenderCache::Shared(), d);
+    m_reachKnown = true;
+}
+
+bool TMapViewPaint::MeasureBounds(const TMapPage& page)
+{
+    const auto start = std::chrono::steady_clock::now();
+    uint64_t asked = 0;
+    return m_reachIndex->MeasureBounds(page, *m_boundedMeasure, [&] {
+        // Asked every 64 objects; the slice's object limit counts them too.
+        if (m_objects && ++asked * 64 >= m_objects) return true;
+        return m_budget.count() > 0 && std::chrono::steady_clock::now() - start >= m_budget;
+    });
+}
+
+bool TMapViewPaint::ReachReady(const TMapPage& page, double d)
+{
+    if (LargePage(page)) {
+        // Measuring every object by its own reach would hold the window for
+        // seconds: a large page keeps each list's farthest reach, measured
+        // in slices (in idle turns after a whole paint, or here).
+        PrepareBounds(d);
+        if (!m_reachIndex->Complete() && !MeasureBounds(page)) return false;
+        return m_reachIndex->Scale() == d || m_reachIndex->Rescale(d);
+    }
+    if (!m_reachKnown || !m_reachIndex || m_reachIndex->Bounded() || m_reachIndex->Scale() != d) {
+        m_reachIndex = std::make_unique<TReachIndex>(page, d, *m_measure);
+        m_reachKnown = true;
+    }
+    return true;
 }
 
 void TMapViewPaint::Cancel()
@@ -105,19 +149,7 @@ bool TMapViewPaint::StartScroll(const TMapPage& page, const TView& view)
     // A drag whose steps keep needing more than strips (a large area cut by
     // the edges) is painted whole without asking again until it ends.
     if (m_failedPlans >= GiveUpAfter) return false;
-    if (!m_reachKnown || !m_reachIndex) {
-        // Measuring every object by its own reach costs about what a few
-        // whole paints of a page that size do, at the start of the drag: a
-        // large page keeps each list's farthest reach instead.
-        if (ObjectCount(page) > m_mostExact) {
-            m_reachIndex =
-                std::make_unique<TReachIndex>(page, view.Content.D, *m_boundedMeasure, TRenderCache::Shared());
-        } else
-            m_reachIndex = std::make_unique<TReachIndex>(page, view.Content.D, *m_measure);
-        m_reachKnown = true;
-    } else if (m_reachIndex->Scale() != view.Content.D && !m_reachIndex->Rescale(view.Content.D)) {
-        m_reachIndex = std::make_unique<TReachIndex>(page, view.Content.D, *m_measure);
-    }
+    if (!ReachReady(page, view.Content.D)) return false;
     // Finding the strips may cost a quarter of a whole paint at most.
     const auto budget = m_planBudget ? *m_planBudget
                                      : std::max<std::chrono::steady_clock::duration>(std::chrono::milliseconds(2),
@@ -168,6 +200,8 @@ void TMapViewPaint::Update(const TMapPage& page, const TView& view, const Compos
     } else {
         if (!m_invalid && contentFits) {
             m_pan = false;
+            // An idle turn: the reach of a large page is measured on.
+            if (MeasuringReach() && !MeasureBounds(page)) m_continueLater();
             return;
         }
         if (!StartScroll(page, view)) Start(page, view);
@@ -199,11 +233,16 @@ void TMapViewPaint::RunSlice(const TView& view, const Compose& compose)
         return;
     case TPageContentJob::State::Done: break;
     }
+    const bool whole = !m_job->Scroll;
     Finish(view, compose);
     if (m_redo) {
         m_redo = false;
         m_invalid = true;
         m_continueLater();
+    } else if (whole && view.Page && LargePage(*view.Page)) {
+        // Ready for a drag: the next idle turns measure the reach.
+        PrepareBounds(view.Content.D);
+        if (MeasuringReach()) m_continueLater();
     }
 }
 

@@ -71,6 +71,8 @@ public:
     // The frame to show: the newest finished one.
     const QImage& Frame() const { return m_frame; }
     bool Painting() const { return m_job != nullptr; }
+    // The reach of a large page's objects is being measured in idle turns.
+    bool MeasuringReach() const;
 
     // A slice ends after `budget` or `objects` objects, whichever comes
     // first; zero for either means no limit of that kind.
@@ -112,6 +114,13 @@ private:
     std::optional<std::chrono::steady_clock::duration> m_planBudget;
     size_t m_mostExact = 250000;
     static size_t ObjectCount(const TMapPage& page);
+    bool LargePage(const TMapPage& page) const;
+    // The reach index for a pan at scale d; false while a large page's
+    // bounds are still being measured.
+    bool ReachReady(const TMapPage& page, double d);
+    void PrepareBounds(double d);
+    // Measures a large page's bounds for a slice; true when done.
+    bool MeasureBounds(const TMapPage& page);
     std::unique_ptr<TReachIndex> m_reachIndex;
     // Measures captions for the reach; the widths of the texts seen are kept.
     std::unique_ptr<QtCanvas> m_measureSurface;

@@ -25,23 +25,14 @@ TBox Widened(const TBox& box, const TPageReach& reach, double d)
             ClampToInt32(h + 2 * units)};
 }
 
-// Fetching a few objects ahead lets the measuring pass overlap its loads.
+// Fetching a few objects ahead lets the measuring overlap its loads.
 constexpr int MeasureAhead = 8;
+// Objects measured between two questions whether to stop.
+constexpr int32_t MeasuredPerQuestion = 64;
 
-template <class List, class Item>
-void MeasureList(const List& list, Item item, TReachMeasure& measure, TPageReach& bound)
+int32_t ListCount(const void* list, bool level)
 {
-    const int count = list.Count();
-    for (int i = 0; i < count; ++i) {
-        if (i + MeasureAhead < count) {
-            const auto* ahead = item(i + MeasureAhead);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead->Params());
-        }
-        const TPageReach r = measure.Of(*item(i));
-        bound.Pixels = std::max(bound.Pixels, r.Pixels);
-        bound.Units = std::max(bound.Units, r.Units);
-    }
+    return level ? static_cast<const TMapComms*>(list)->Count() : static_cast<const TMapObjects*>(list)->Count();
 }
 
 }  // namespace
@@ -72,24 +63,72 @@ TReachIndex::TReachIndex(const TMapPage& page, double d, TReachMeasure& measure)
     }
 }
 
-TReachIndex::TReachIndex(const TMapPage& page, double d, TReachMeasure& measure, TRenderCache& cache)
-    : m_cache(&cache), m_scale(d > 0 ? d : 100)
+TReachIndex::TReachIndex(TRenderCache& cache, double d) : m_cache(&cache), m_complete(false), m_scale(d > 0 ? d : 100)
 {
-    for (int l = 0; l < page.LayerCount(); ++l) {
-        const TMapObjects& layer = *page.Layer(l);
-        TEntry& entry = m_lists[&layer];
-        entry.Count = layer.Count();
-        MeasureList(layer, [&layer](int i) { return layer.Item(i); }, measure, entry.Bound);
-    }
+}
+
+std::vector<TReachIndex::TListRef> TReachIndex::ListsOf(const TMapPage& page)
+{
+    std::vector<TListRef> lists;
+    for (int l = 0; l < page.LayerCount(); ++l) lists.push_back({page.Layer(l), false});
     const TMapCommLevels* levels = page.CommLevels();
-    for (int l = 0; levels && l < levels->Count(); ++l) {
-        const TMapComms& level = *levels->Layer(l);
-        TEntry& entry = m_lists[&level];
-        entry.Count = level.Count();
-        entry.Level = true;
-        MeasureList(level, [&level](int i) { return level.CommObject(i); }, measure, entry.Bound);
+    for (int l = 0; levels && l < levels->Count(); ++l) lists.push_back({levels->Layer(l), true});
+    return lists;
+}
+
+bool TReachIndex::SameLists(const std::vector<TListRef>& now) const
+{
+    if (now.size() != m_order.size()) return false;
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (now[i].List != m_order[i].List || now[i].Level != m_order[i].Level) return false;
+        const auto entry = m_lists.find(now[i].List);
+        if (entry == m_lists.end() || entry->second.Count != ListCount(now[i].List, now[i].Level)) return false;
     }
+    return true;
+}
+
+bool TReachIndex::MeasureBounds(const TMapPage& page, TReachMeasure& measure, const std::function<bool()>& yield)
+{
+    if (!m_cache) return true;
+    const std::vector<TListRef> now = ListsOf(page);
+    if (!SameLists(now)) {
+        m_lists.clear();
+        m_order = now;
+        for (const TListRef& ref : m_order) {
+            TEntry& entry = m_lists[ref.List];
+            entry.Count = ListCount(ref.List, ref.Level);
+            entry.Level = ref.Level;
+        }
+        m_nextList = 0, m_nextItem = 0, m_complete = false;
+    }
+    for (; m_nextList < m_order.size(); ++m_nextList, m_nextItem = 0) {
+        const TListRef& ref = m_order[m_nextList];
+        TEntry& entry = m_lists[ref.List];
+        auto measureItems = [&](auto item) {
+            while (m_nextItem < entry.Count) {
+                if (m_nextItem + MeasureAhead < entry.Count) {
+                    const auto* ahead = item(m_nextItem + MeasureAhead);
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(ahead->Params());
+                }
+                const TPageReach r = measure.Of(*item(m_nextItem));
+                entry.Bound.Pixels = std::max(entry.Bound.Pixels, r.Pixels);
+                entry.Bound.Units = std::max(entry.Bound.Units, r.Units);
+                if (++m_nextItem % MeasuredPerQuestion == 0 && yield && yield()) return false;
+            }
+            return true;
+        };
+        const bool done = ref.Level ? measureItems([&ref](int32_t i) {
+            return static_cast<const TMapComms*>(ref.List)->CommObject(i);
+        })
+                                    : measureItems([&ref](int32_t i) {
+                                          return static_cast<const TMapObjects*>(ref.List)->Item(i);
+                                      });
+        if (!done) return false;
+    }
+    m_complete = true;
     Rescale(m_scale);
+    return true;
 }
 
 bool TReachIndex::Rescale(double d)
@@ -105,7 +144,7 @@ bool TReachIndex::Candidates(const void* list, int32_t count, const TIndexQuery&
 {
     out.clear();
     const auto found = m_lists.find(list);
-    if (found == m_lists.end() || found->second.Count != count) return false;
+    if (!m_complete || found == m_lists.end() || found->second.Count != count) return false;
     const TEntry& entry = found->second;
     if (!m_cache) {
         entry.Index.Query(query.Left, query.Top, query.Right, query.Bottom, 0, out);

@@ -13,6 +13,7 @@
 // the question; its bounds do not depend on the scale.
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -30,8 +31,15 @@ class TReachIndex {
 public:
     // The exact form: every layer and level of the page at scale d (percent).
     TReachIndex(const TMapPage& page, double d, TReachMeasure& measure);
-    // The bounded form, answered through `cache`, which must outlive it.
-    TReachIndex(const TMapPage& page, double d, TReachMeasure& measure, TRenderCache& cache);
+    // The bounded form, answered through `cache`, which must outlive it;
+    // nothing is known until MeasureBounds has gone through the page.
+    TReachIndex(TRenderCache& cache, double d);
+
+    // Measures the page's objects until done, or until `yield` answers true
+    // (asked between objects); true when done.  Lists the page gained, lost
+    // or changed in count since the last step start the measuring again.
+    bool MeasureBounds(const TMapPage& page, TReachMeasure& measure, const std::function<bool()>& yield = {});
+    bool Complete() const { return m_complete; }
 
     double Scale() const { return m_scale; }
     bool Bounded() const { return m_cache != nullptr; }
@@ -54,8 +62,21 @@ private:
         TPageReach Bound;
     };
 
+    struct TListRef {
+        const void* List = nullptr;
+        bool Level = false;
+    };
+    // The page's lists in order, as the bounded form saw them, and how far
+    // its measuring went.
+    static std::vector<TListRef> ListsOf(const TMapPage& page);
+    bool SameLists(const std::vector<TListRef>& now) const;
+
     std::unordered_map<const void*, TEntry> m_lists;
     TRenderCache* m_cache = nullptr;
+    std::vector<TListRef> m_order;
+    size_t m_nextList = 0;
+    int32_t m_nextItem = 0;
+    bool m_complete = true;
     double m_scale = 100;
     int32_t m_reach = 0;
 };

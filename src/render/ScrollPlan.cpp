@@ -139,7 +139,7 @@ TBounds CallBounds(const TCanvasCall& call, const TCanvasCall* band)
 }
 
 bool CutByTheView(const TCanvasCall& o, const TCanvasCall& n, const TCanvasCall* band, const TCanvasCall* bandBefore,
-                  const TShift& shift, TSize view)
+                  TSize view)
 {
     auto inside = [&view](const TBounds& b) { return !b.Empty() && b.L > 0 && b.T > 0 && b.R < view.Width - 1 && b.B < view.Height - 1; };
     return !inside(CallBounds(n, band)) || !inside(CallBounds(o, bandBefore));
@@ -224,7 +224,7 @@ bool DifferingBoxes(const RecordingCanvas& old, const RecordingCanvas& now, cons
         if (n.Op == CanvasOp::ResetTransform || n.Op == CanvasOp::SetClipRect) band = bandBefore = nullptr;
         // A fill that the surface's edge cuts is scan-converted from where
         // the edge cuts it, which need not give the same pixels once moved.
-        const bool cut = IsFill(n) && CutByTheView(o, n, band, bandBefore, shift, view);
+        const bool cut = IsFill(n) && CutByTheView(o, n, band, bandBefore, view);
         const bool same = shift.SameCall(o, n);
         if (!cut && same) continue;
         if (cut && same && !n.State.Rotation) {

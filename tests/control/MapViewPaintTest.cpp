@@ -121,6 +121,8 @@ void BuildCity(TMapDocument& doc)
     pipe->Params()->SetText(CommObjectParam::Caption, "Водопровод");
 }
 
+bool HasText(const TMapObject* o) { return !o->Params()->GetText(MapObjectParam::Caption).empty(); }
+
 class MapViewPaintTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -207,6 +209,46 @@ TEST_F(MapViewPaintTest, ScrolledPictureByListReachIsTheWholePaintPixelForPixel)
 {
     map.ViewPaint().SetMostExactReach(0);
     DragAtScales();
+}
+
+// The bounds of a large page are measured in idle turns after a whole
+// paint, so the window answers; a model change measures them again.
+TEST_F(MapViewPaintTest, ListReachIsMeasuredInIdleTurnsAndAgainAfterAChange)
+{
+    TMapPage& page = *map.CurrentPage();
+    // Away from the railway, whose symbols cannot be matched call for call
+    // across an edge (that paints whole): the north-east corner of the land.
+    page.SetScale(50);
+    page.SetViewCoord(2800, -950);
+    map.ViewPaint().SetMostExactReach(0);
+    auto settle = [&] {
+        int turns = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while ((map.ViewPaint().Painting() || map.ViewPaint().MeasuringReach()) && clock.elapsed() < 20000) {
+            QApplication::processEvents();
+            ++turns;
+        }
+        return turns;
+    };
+    for (const char* when : {"after the first paint", "after a model change"}) {
+        map.SetPaintSlice(std::chrono::microseconds(0), 64);
+        map.PaintNow();
+        EXPECT_GT(settle(), 3) << when;
+        EXPECT_FALSE(map.ViewPaint().MeasuringReach()) << when;
+        // Each step of the drag is painted to its end at once.
+        map.SetPaintSlice(std::chrono::microseconds(0), 0);
+        const uint64_t scrolled = map.ViewPaint().Counts().Scrolled;
+        Drag({400, 250}, {{8, 4}, {-6, 2}}, when);
+        EXPECT_EQ(map.ViewPaint().Counts().Scrolled, scrolled + 2) << when;
+        // Streets grow longer captions: the bounds must follow.
+        for (TZelCityMap* m : {&map, &reference}) {
+            TMapObjects& streets = *m->CurrentPage()->Layer(1);
+            for (int i = 0; i < streets.Count(); ++i)
+                if (HasText(streets.Item(i)))
+                    streets.Item(i)->Params()->SetText(MapObjectParam::Caption, "проспект Длинного Названия");
+        }
+    }
 }
 
 TEST_F(MapViewPaintTest, ScaleOrModelChangesPaintWhole)
