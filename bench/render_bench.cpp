@@ -418,12 +418,15 @@ void BM_ReachBounds(benchmark::State& state)
 void BM_PanStep(benchmark::State& state) { PanSteps(state, Bench().FullView()); }
 // At the 1 % view with the scale box's nearest step (25 %), where a drag
 // moves whole pixels.
-void BM_PanStep1pct(benchmark::State& state)
+TView PanView1pct()
 {
     TView view = Bench().ViewOf(0.01);
     view.Scale = 25;
-    PanSteps(state, view);
+    return view;
 }
+void BM_PanStep1pct(benchmark::State& state) { PanSteps(state, PanView1pct()); }
+// The whole paint of that view, which a pan step must beat.
+void BM_PaintPanView1pct(benchmark::State& state) { PaintView(state, PanView1pct()); }
 
 void Bare(benchmark::State& state, const std::vector<TBareOp>& ops)
 {
@@ -447,6 +450,7 @@ BENCHMARK(BM_PaintFull)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareFull)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PanStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PanStep1pct)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PaintPanView1pct)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ReachBounds)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PaintView1pct)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BareView1pct)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -477,6 +481,9 @@ int main(int argc, char** argv)
     if (const double pan = times["BM_PanStep"]; pan > 0) bench::PrintRatio("pan/full", pan / full);
     if (const double bounds = times["BM_ReachBounds"]; bounds > 0) bench::PrintRatio("reachbounds/full", bounds / full);
     if (const double pan1 = times["BM_PanStep1pct"]; pan1 > 0 && view1 > 0) bench::PrintRatio("pan1pct/view1pct", pan1 / view1);
+    // The same view painted whole (the 1 % view above is at another scale).
+    if (const double pan1 = times["BM_PanStep1pct"], whole1 = times["BM_PaintPanView1pct"]; pan1 > 0 && whole1 > 0)
+        bench::PrintRatio("pan1pct/whole1pct", pan1 / whole1);
     bench::PrintRatio("view1pct/full", view1 / full);
     bench::PrintRatio("view001pct/full", view001 / full);
     const double indexed = times["BM_DrawView1pctIndexed"], unindexed = times["BM_DrawView1pctUnindexed"];
