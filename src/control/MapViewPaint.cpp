@@ -161,8 +161,19 @@ bool TMapViewPaint::StartScroll(const TMapPage& page, const TView& view)
         ++m_failedPlans;
         return false;
     }
+    auto job = std::make_unique<TJob>();
+    job->Surface = std::make_unique<QtCanvas>(view.Content.W, view.Content.H, view.Dpr);
+    job->Content = std::make_unique<TPageContentJob>(page, *job->Surface, view.Content, &TRenderCache::Shared(),
+                                                     plan.Parts, m_reachIndex->Reach());
+    job->Content->UseReachIndex(m_reachIndex.get());
+    // The strips may hold nearly as many objects as the whole view (dense
+    // constant-size symbols widen them): then painting whole is no slower.
+    if (!m_planBudget && m_wholeObjects > 0 && job->Content->CandidateCount() > m_wholeObjects * 3 / 4) {
+        ++m_failedPlans;
+        return false;
+    }
     m_failedPlans = 0;
-    m_job = std::make_unique<TJob>();
+    m_job = std::move(job);
     m_job->View = view;
     m_job->Scroll = true;
     m_job->Parts = plan.Parts;
@@ -176,10 +187,6 @@ bool TMapViewPaint::StartScroll(const TMapPage& page, const TView& view)
         move.fillRect(QRectF(0, 0, view.Content.W, view.Content.H), Qt::white);
         move.drawImage(QPointF(plan.Dx, plan.Dy), m_content);
     }
-    m_job->Surface = std::make_unique<QtCanvas>(view.Content.W, view.Content.H, view.Dpr);
-    m_job->Content = std::make_unique<TPageContentJob>(page, *m_job->Surface, view.Content, &TRenderCache::Shared(),
-                                                       plan.Parts, m_reachIndex->Reach());
-    m_job->Content->UseReachIndex(m_reachIndex.get());
     ++m_counts.Scrolled;
     return true;
 }
@@ -249,7 +256,7 @@ void TMapViewPaint::RunSlice(const TView& view, const Compose& compose)
 void TMapViewPaint::Finish(const TView& view, const Compose& compose)
 {
     std::unique_ptr<TJob> job = std::move(m_job);
-    if (!job->Scroll) m_wholeTime = job->Time;
+    if (!job->Scroll) m_wholeTime = job->Time, m_wholeObjects = job->Content->Visited();
     QImage drawn = job->Surface->Finish();
     if (job->Scroll) {
         QPainter paste(&job->Moved);

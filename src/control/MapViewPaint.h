@@ -78,7 +78,10 @@ public:
     // first; zero for either means no limit of that kind.
     void SetSlice(std::chrono::microseconds budget, uint64_t objects);
     // How long finding the strips of a pan may take; none: a quarter of the
-    // last whole paint (at least 2 ms).  Past it the view is painted whole.
+    // last whole paint (at least 2 ms).  Past it the view is painted whole,
+    // as it is when its strips hold over 3/4 of the objects the last whole
+    // paint drew; a budget given here plans every pan to the end whatever
+    // its strips hold (so tests can see every step scroll).
     void SetPlanBudget(std::optional<std::chrono::microseconds> budget);
     // Pages of more objects than this find what can reach a strip by each
     // list's farthest reach rather than by every object's own.
@@ -111,6 +114,7 @@ private:
     static constexpr int GiveUpAfter = 3;
     int m_failedPlans = 0;
     std::chrono::steady_clock::duration m_wholeTime{};
+    uint64_t m_wholeObjects = 0;  // drawn by the last whole paint
     std::optional<std::chrono::steady_clock::duration> m_planBudget;
     size_t m_mostExact = 250000;
     static size_t ObjectCount(const TMapPage& page);

@@ -182,6 +182,28 @@ bool TPageContentJob::StepNetworks(const std::function<bool()>& yield)
     return true;
 }
 
+uint64_t TPageContentJob::CandidateCount()
+{
+    uint64_t count = 0;
+    if (m_stage != Stage::Background) return count;
+    for (int l = 0; l < m_page.LayerCount(); ++l) {
+        const TMapObjects* layer = m_page.Layer(l);
+        if (!layer->Visible()) continue;
+        Candidates(false, layer, layer->Count());
+        count += m_candidates.size();
+    }
+    const TMapCommLevels* levels = m_page.CommLevels();
+    for (int l = 0; levels && l < levels->Count(); ++l) {
+        const TMapComms* level = levels->Layer(l);
+        if (!level->Visible() || level->Hidden()) continue;
+        Candidates(true, level, level->Count());
+        count += m_candidates.size();
+    }
+    m_candidates.clear();
+    m_next = 0;
+    return count;
+}
+
 TPageContentJob::State TPageContentJob::Run(const std::function<bool()>& yield)
 {
     if (m_state != State::Running) return m_state;

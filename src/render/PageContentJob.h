@@ -56,6 +56,9 @@ public:
     // rather than by the render cache widened by the margin.  It must
     // outlive the job; a list it does not know goes back to the margin.
     void UseReachIndex(const TReachIndex* index) { m_reachIndex = index; }
+    // How many objects the whole job will draw, before it starts: what a
+    // paint of parts costs, asked of the indexes.
+    uint64_t CandidateCount();
     // Objects drawn so far (for tests of stepping).
     uint64_t Visited() const { return m_visited; }
 

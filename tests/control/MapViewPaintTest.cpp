@@ -251,6 +251,23 @@ TEST_F(MapViewPaintTest, ListReachIsMeasuredInIdleTurnsAndAgainAfterAChange)
     }
 }
 
+// A step whose strips hold most of what the view shows is painted whole:
+// painting strips would cost more.
+TEST_F(MapViewPaintTest, AStepWhoseStripsHoldMostObjectsPaintsWhole)
+{
+    TMapPage& page = *map.CurrentPage();
+    page.SetScale(5);
+    // The city's western half at the right edge; the step brings all of it
+    // into the strip the move uncovers.
+    page.SetViewCoord(-14000, -500);
+    map.ViewPaint().SetPlanBudget(std::nullopt);
+    map.PaintNow();
+    const TMapViewPaint::TCounts before = map.ViewPaint().Counts();
+    Drag({700, 250}, {{-250, 0}}, "a long step");
+    EXPECT_EQ(map.ViewPaint().Counts().Whole, before.Whole + 1);
+    EXPECT_EQ(map.ViewPaint().Counts().Scrolled, before.Scrolled);
+}
+
 TEST_F(MapViewPaintTest, ScaleOrModelChangesPaintWhole)
 {
     TMapPage& page = *map.CurrentPage();
