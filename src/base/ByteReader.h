@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/ReadDiagnostics.h"
+#include "base/ReadRelease.h"
 
 namespace kartolo {
 
@@ -37,6 +38,14 @@ public:
     void NoteProblem(size_t offset, uint32_t tag, std::string what) const
     {
         if (m_diagnostics) m_diagnostics->Note(offset, tag, std::move(what));
+    }
+
+    // Whom to tell that the reading is past an offset for good (the owner of
+    // a buffer read once); carried like the diagnostics.  None by default.
+    void AttachRelease(TReadRelease* release) { m_release = release; }
+    void ReleaseBefore(size_t offset) const
+    {
+        if (m_release) m_release->ReleaseBefore(offset);
     }
 
     // The small reads are inline: every record of a map goes through them.
@@ -94,6 +103,7 @@ private:
     size_t m_limit = 0;
     size_t m_pos = 0;
     TReadDiagnostics* m_diagnostics = nullptr;
+    TReadRelease* m_release = nullptr;
 };
 
 }  // namespace kartolo

@@ -1,12 +1,15 @@
 #include "base/FileIO.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <system_error>
+#include <utility>
 
 namespace kartolo {
 namespace {
@@ -92,13 +95,55 @@ FileReadResult ReadFileLimited(const std::string& path, uint64_t maxBytes)
 
 // A map's bytes are all overwritten by the read: clearing them first would
 // only touch every page once more.
+// Whole pages of their own, so that what the reader is done with can be
+// given back while it goes on.
+constexpr size_t BufferAlignment = 4096;
+
+bool FileBuffer::Allocate(size_t size)
+{
+    const size_t mapped = size ? size : 1;
+    m_bytes = static_cast<uint8_t*>(::operator new(mapped, std::align_val_t(BufferAlignment), std::nothrow));
+    m_mapped = mapped;
+    return m_bytes != nullptr;
+}
+
+FileBuffer::FileBuffer(FileBuffer&& other) noexcept
+    : m_bytes(std::exchange(other.m_bytes, nullptr)),
+      m_size(std::exchange(other.m_size, 0)),
+      m_mapped(std::exchange(other.m_mapped, 0)),
+      m_released(std::exchange(other.m_released, 0))
+{
+}
+
+FileBuffer& FileBuffer::operator=(FileBuffer&& other) noexcept
+{
+    std::swap(m_bytes, other.m_bytes);
+    std::swap(m_size, other.m_size);
+    std::swap(m_mapped, other.m_mapped);
+    std::swap(m_released, other.m_released);
+    return *this;
+}
+
+FileBuffer::~FileBuffer()
+{
+    if (m_bytes) ::operator delete(m_bytes, std::align_val_t(BufferAlignment));
+}
+
+void FileBuffer::ReleaseBefore(size_t offset)
+{
+    constexpr size_t Step = size_t(4) << 20;
+    const size_t end = std::min(offset, m_size) / BufferAlignment * BufferAlignment;
+    if (end < m_released + Step) return;
+    madvise(m_bytes + m_released, end - m_released, MADV_DONTNEED);
+    m_released = end;
+}
+
 std::optional<FileBuffer> ReadFileBuffer(const std::string& path)
 {
     FileBuffer buffer;
     size_t done = 0;
     FileReadResult result = ReadInto(path, std::numeric_limits<uint64_t>::max(), [&](size_t size) {
-        buffer.m_bytes.reset(new (std::nothrow) uint8_t[size ? size : 1]);
-        return buffer.m_bytes.get();
+        return buffer.Allocate(size) ? buffer.m_bytes : nullptr;
     }, done);
     if (!result) return std::nullopt;
     buffer.m_size = done;

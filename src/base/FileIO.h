@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/AtomicFile.h"
+#include "base/ReadRelease.h"
 
 namespace kartolo {
 
@@ -31,15 +32,31 @@ FileReadResult ReadFileLimited(const std::string& path, uint64_t maxBytes);
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
 
 // A whole file's bytes, read into memory that was not cleared first.
-class FileBuffer {
+class FileBuffer final : public TReadRelease {
 public:
-    const uint8_t* Data() const { return m_bytes.get(); }
+    FileBuffer() = default;
+    FileBuffer(FileBuffer&& other) noexcept;
+    FileBuffer& operator=(FileBuffer&& other) noexcept;
+    FileBuffer(const FileBuffer&) = delete;
+    FileBuffer& operator=(const FileBuffer&) = delete;
+    ~FileBuffer();
+
+    const uint8_t* Data() const { return m_bytes; }
     size_t Size() const { return m_size; }
+
+    // The reader is past `offset` for good: the whole pages before it go
+    // back to the system (they read as zeros from then on).  Done in large
+    // steps, so that a reader may call it for every record.
+    void ReleaseBefore(size_t offset) override;
 
 private:
     friend std::optional<FileBuffer> ReadFileBuffer(const std::string& path);
-    std::unique_ptr<uint8_t[]> m_bytes;
+    bool Allocate(size_t size);
+
+    uint8_t* m_bytes = nullptr;
     size_t m_size = 0;
+    size_t m_mapped = 0;
+    size_t m_released = 0;
 };
 
 // As ReadWholeFile, for files that are read once and dropped (maps).

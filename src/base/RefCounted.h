@@ -77,6 +77,8 @@ public:
 
 protected:
     virtual ~TRefCounted() = default;
+    // For classes that decide themselves what the last release does.
+    int32_t DropReference() { return --m_refCount; }
 
 private:
     int32_t m_refCount = 1;

@@ -93,7 +93,10 @@ int32_t TMapDocument::Open(const std::string& fileName)
         return OpenCannotOpen;
     }
     m_result = OpenOk;
-    Read(ByteReader(bytes->Data(), bytes->Size()), 0);
+    ByteReader reader(bytes->Data(), bytes->Size());
+    // What the reading is done with goes back while it goes on.
+    reader.AttachRelease(&*bytes);
+    Read(reader, 0);
     if (m_result == OpenUnknownFormat) ShowMessage("Неизвестный формат файла", named);
     if (m_result == OpenUnsupportedVersion) ShowMessage("Неподдерживаемая версия файла", named);
     return m_result;

@@ -37,17 +37,78 @@ int32_t TruncatedDistance(const TPoint& a, const TPoint& b)
 }  // namespace
 
 TMapObject::TMapObject(int32_t type, TParams* descriptors, TMapObjects* library, TMapPage* page, bool forReading)
-    : m_type(type),
-      m_library(library),
-      m_descriptors(descriptors),
-      m_params(MakeRef<TObjectParam>(descriptors)),
-      m_page(page)
+    : TMapObject(nullptr, type, descriptors, library, page, forReading)
 {
-    if (m_type == ObjectSymbolList) m_pictList = MakeRef<TMapMarks>();
-    if (!forReading) m_params->LineUp();
 }
 
-TMapObject::~TMapObject() = default;
+TMapObject::TMapObject(TObjectArena* arena, int32_t type, TParams* descriptors, TMapObjects* library,
+                       TMapPage* page, bool forReading)
+    : m_type(type),
+      m_arena(arena),
+      m_library(library),
+      m_descriptors(descriptors),
+      m_params(descriptors, this, arena),
+      m_page(page)
+{
+    if (!m_arena && m_descriptors) m_descriptors->AddRef();
+    if (m_type == ObjectSymbolList) {
+        m_pictList = MakeRef<TMapMarks>();
+        // The symbol table lives on the heap: the arena must destroy it.
+        if (m_arena) m_arena->NoteHeavy(this);
+    }
+    if (!forReading) m_params.LineUp();
+}
+
+TMapObject* TMapObject::NewInArena(TObjectArena& arena, int32_t type, TMapObjects* library, TMapPage* page,
+                                   bool forReading)
+{
+    void* slot = arena.Allocate(sizeof(TMapObject));
+    auto* object = new (slot) TMapObject(&arena, type, arena.Descriptors(), library, page, forReading);
+    object->m_inLayer = true;
+    return object;
+}
+
+TMapObject::~TMapObject()
+{
+    m_bits.Release(m_arena);
+    m_tops.Release(m_arena);
+    if (!m_arena && m_descriptors) m_descriptors->Release();
+}
+
+// The arena counts the objects that someone besides their layer holds:
+// those are the references beyond the layer's own.
+uint32_t TMapObject::AddRef()
+{
+    const uint32_t count = TRefCounted::AddRef();
+    if (m_arena && count == uint32_t(m_inLayer) + 1) m_arena->NoteHeldObject();
+    return count;
+}
+
+uint32_t TMapObject::Release()
+{
+    if (!m_arena) return TRefCounted::Release();
+    const int32_t left = DropReference();
+    if (left == int32_t(m_inLayer)) {
+        if (left == 0) Destroy(true);
+        else m_arena->ForgetHeldObject();
+    }
+    return uint32_t(left);
+}
+
+void TMapObject::LeaveLayer()
+{
+    m_inLayer = false;
+    if (DropReference() == 0) Destroy(false);
+}
+
+void TMapObject::Destroy(bool wasHeld)
+{
+    TObjectArena* arena = m_arena;
+    arena->ForgetHeavy(this);
+    this->~TMapObject();
+    arena->FreeObjectSlot(this);
+    if (wasHeld) arena->ForgetHeldObject();
+}
 
 // ---- colours and symbols -------------------------------------------------
 
@@ -124,13 +185,13 @@ void TMapObject::SetBitmap(int32_t width, int32_t height, std::vector<uint8_t> b
     BoxChanged();
     if (width <= 0 || height <= 0) {
         m_bitmapWords = m_bitmapRows = 0;
-        m_bits.clear();
+        m_bits.Release(m_arena);
         return;
     }
     m_bitmapWords = int32_t((int64_t(width) + 31) / 32);
     m_bitmapRows = height;
     bits.resize(size_t(m_bitmapWords) * 4 * size_t(m_bitmapRows), 0);
-    m_bits = std::move(bits);
+    m_bits.Assign(m_arena, bits.data(), bits.size());
 }
 
 bool TMapObject::BitmapPixel(int x, int y) const
@@ -166,7 +227,7 @@ int TMapObject::AddTop(int32_t x, int32_t y)
 int TMapObject::InsertTop(int index, int32_t x, int32_t y)
 {
     if (m_type != ObjectPolyline || index < 0 || index > TopsCount()) return -1;
-    m_tops.insert(m_tops.begin() + index, TPoint{x, y});
+    m_tops.Insert(m_arena, size_t(index), TPoint{x, y});
     RecomputeBox();
     return index;
 }
@@ -174,14 +235,14 @@ int TMapObject::InsertTop(int index, int32_t x, int32_t y)
 void TMapObject::SetTops(std::vector<TPoint> tops)
 {
     if (m_type != ObjectPolyline) return;
-    m_tops = std::move(tops);
+    m_tops.Assign(m_arena, tops.data(), tops.size());
     RecomputeBox();
 }
 
 void TMapObject::DeleteTop(int index)
 {
     if (m_type != ObjectPolyline || index < 0 || index >= TopsCount()) return;
-    m_tops.erase(m_tops.begin() + index);
+    m_tops.Erase(size_t(index));
     RecomputeBox();
 }
 

@@ -11,8 +11,11 @@
 #include "base/ByteWriter.h"
 #include "base/Geometry.h"
 #include "base/RefCounted.h"
+#include "model/ArrayView.h"
 #include "model/MapMarks.h"
+#include "model/ObjectArena.h"
 #include "model/ObjectParam.h"
+#include "model/PooledArray.h"
 #include "model/Params.h"
 
 namespace kartolo {
@@ -58,6 +61,15 @@ public:
     // record (`forReading`) leaves that to Read, which lines them up anyway.
     TMapObject(int32_t type, TParams* descriptors, TMapObjects* library, TMapPage* page, bool forReading = false);
     ~TMapObject() override;
+
+    // An object of a layer, stored in the layer's arena, with the layer's
+    // reference.  It never moves; the layer gives its reference back with
+    // LeaveLayer.  A host's references keep the object and its arena.
+    static TMapObject* NewInArena(TObjectArena& arena, int32_t type, TMapObjects* library, TMapPage* page,
+                                  bool forReading);
+    void LeaveLayer();
+    uint32_t AddRef() override;
+    uint32_t Release() override;
 
     int32_t Type() const { return m_type; }
     int32_t Reserved() const { return m_reserved; }
@@ -121,7 +133,7 @@ public:
     // the most significant bit of a byte first.
     int32_t BitmapWordsPerRow() const { return m_bitmapWords; }
     int32_t BitmapRows() const { return m_bitmapRows; }
-    const std::vector<uint8_t>& BitmapBits() const { return m_bits; }
+    TArrayView<uint8_t> BitmapBits() const { return m_bits.View(); }
     // Sets Width and Height too; `bits` is cut or padded with clear bytes to
     // ceil(width / 32) words per row times height rows.
     void SetBitmap(int32_t width, int32_t height, std::vector<uint8_t> bits);
@@ -131,7 +143,7 @@ public:
     // Type 1: the vertices.  Every change recomputes the box; the other types
     // ignore these (or give -1).
     int TopsCount() const { return int(m_tops.size()); }
-    const std::vector<TPoint>& Tops() const { return m_tops; }
+    TArrayView<TPoint> Tops() const { return m_tops.View(); }
     int AddTop(int32_t x, int32_t y);
     // -1 when index < 0 or index > TopsCount(); TopsCount() appends.
     int InsertTop(int index, int32_t x, int32_t y);
@@ -165,8 +177,8 @@ public:
 
     // Type 3 only, else none.
     TMapMarks* PictList() const { return m_pictList.Get(); }
-    TObjectParam* Params() const { return m_params.Get(); }
-    TParams* Descriptors() const { return m_descriptors.Get(); }
+    TObjectParam* Params() const { return &m_params; }
+    TParams* Descriptors() const { return m_descriptors; }
     TMapObjects* Library() const { return m_library; }
     TMapPage* Page() const { return m_page; }
 
@@ -177,6 +189,12 @@ public:
     void Write(ByteWriter& out) const;
 
 private:
+    friend class TObjectArena;
+    TMapObject(TObjectArena* arena, int32_t type, TParams* descriptors, TMapObjects* library, TMapPage* page,
+               bool forReading);
+    // The last reference is gone.
+    void Destroy(bool wasHeld);
+
     // The library's objects are not drawn by themselves: their changes (the
     // drawing of every symbol reference makes some) leave the stamp alone.
     void BoxChanged() const
@@ -224,8 +242,10 @@ private:
     int32_t m_captionSize = DefaultCaptionSize;
     int32_t m_width = 0, m_height = 0;
     int32_t m_bitmapWords = 0, m_bitmapRows = 0;
-    std::vector<uint8_t> m_bits;
-    std::vector<TPoint> m_tops;
+    // In the arena, or on the heap for an object outside any layer.
+    TObjectArena* m_arena;
+    TPooledArray<uint8_t> m_bits;
+    TPooledArray<TPoint> m_tops;
     TMapObjects* m_library;
     int32_t m_markIndex = -1;
     bool m_constSize = false;
@@ -237,10 +257,15 @@ private:
     int32_t m_captionColor = 0;
     bool m_shown = true;
     bool m_selected = false;
-    // Shared with the layer; held so that an object kept by a host after its
-    // layer is gone still has the descriptors its values refer to.
-    Ref<TParams> m_descriptors;
-    Ref<TObjectParam> m_params;
+    // Whether the layer's reference is among the object's references.
+    bool m_inLayer = false;
+    // Position among the arena's objects with parts outside it, or -1.
+    int32_t m_heavyAt = -1;
+    // Shared with the layer; held (by the object outside any layer, else by
+    // the arena) so that an object kept by a host after its layer is gone
+    // still has the descriptors its values refer to.
+    TParams* m_descriptors;
+    mutable TObjectParam m_params;
     TMapPage* m_page;
     static inline uint64_t s_geometryStamp = 0;
 };

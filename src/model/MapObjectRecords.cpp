@@ -75,15 +75,15 @@ size_t TMapObject::Read(const ByteReader& in, size_t offset)
         case ObjectSymbolList: ReadSymbolList(body); break;
         }
     }
-    m_params->LineUp();
+    m_params.LineUp();
     BoxChanged();
     return header->End();
 }
 
 void TMapObject::ReadValues(const ByteReader& in, size_t pos)
 {
-    m_params->Read(in, pos);
-    m_params->LineUp();
+    m_params.Read(in, pos);
+    m_params.LineUp();
 }
 
 void TMapObject::ReadBitmap(ByteReader& in)
@@ -111,7 +111,7 @@ void TMapObject::ReadBitmap(ByteReader& in)
 void TMapObject::ReadBitmapBits(ByteReader& in, int32_t storedWords, int32_t storedRows)
 {
     m_bitmapWords = m_bitmapRows = 0;
-    m_bits.clear();
+    m_bits.Release(m_arena);
     const bool storedFits = storedWords >= 0 && storedRows >= 0 &&
                             (storedWords == 0 || uint64_t(storedRows) <= in.Remaining() / 4 / uint64_t(storedWords));
     if (!storedFits) return;
@@ -122,7 +122,7 @@ void TMapObject::ReadBitmapBits(ByteReader& in, int32_t storedWords, int32_t sto
     if (uint64_t(words) * uint64_t(rows) * 4 <= storedBytes) {
         m_bitmapWords = words;
         m_bitmapRows = rows;
-        m_bits.assign(size_t(words) * size_t(rows) * 4, 0);
+        m_bits.Assign(m_arena, nullptr, size_t(words) * size_t(rows) * 4);
         const uint8_t* stored = in.Data() + in.Pos();
         const size_t copyRows = size_t(std::min(storedRows, rows));
         const size_t rowBytes = size_t(std::min(storedWords, words)) * 4;
@@ -146,9 +146,9 @@ void TMapObject::ReadPolyline(ByteReader& in)
     m_colorA = colorA;
     m_markIndex = markIndex;
     m_lineWord = lineWord;
-    m_tops.clear();
+    m_tops.Release(m_arena);
     if (count < 0 || uint64_t(count) > in.Remaining() / 8) return;
-    m_tops.resize(size_t(count));
+    m_tops.Assign(m_arena, nullptr, size_t(count));
     for (TPoint& p : m_tops) ReadAll(in, p.X, p.Y);
     RecomputeBox();
     ReadValues(in, in.Pos());
@@ -201,7 +201,7 @@ void TMapObject::WriteBitmap(ByteWriter& out) const
     for (int32_t v : {m_reserved, m_x, m_y, m_width, m_height, m_bitmapWords, m_bitmapRows, Color()}) out.WriteI32(v);
     WriteCaption(out, Caption());
     out.WriteBytes(m_bits.data(), m_bits.size());
-    m_params->Write(out);
+    m_params.Write(out);
 }
 
 void TMapObject::WritePolyline(ByteWriter& out) const
@@ -215,7 +215,7 @@ void TMapObject::WritePolyline(ByteWriter& out) const
         out.WriteI32(p.X);
         out.WriteI32(p.Y);
     }
-    m_params->Write(out);
+    m_params.Write(out);
 }
 
 void TMapObject::WriteSymbolRef(ByteWriter& out) const
@@ -224,7 +224,7 @@ void TMapObject::WriteSymbolRef(ByteWriter& out) const
     for (int32_t v : {m_reserved, m_x, m_y, Color()}) out.WriteI32(v);
     WriteCaption(out, Caption());
     out.WriteI32(m_markIndex);
-    m_params->Write(out);
+    m_params.Write(out);
 }
 
 void TMapObject::WriteSymbolList(ByteWriter& out) const
@@ -233,7 +233,7 @@ void TMapObject::WriteSymbolList(ByteWriter& out) const
     for (int32_t v : {m_reserved, m_x, m_y, Color()}) out.WriteI32(v);
     WriteCaption(out, Caption());
     m_pictList->Write(out);
-    m_params->Write(out);
+    m_params.Write(out);
 }
 
 }  // namespace kartolo

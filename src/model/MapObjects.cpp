@@ -23,6 +23,7 @@ TMapObjects::TMapObjects(TMapObjects* library, TMapPage* page)
     : m_objectDescriptors(MakeRef<TParams>()),
       m_layerDescriptors(MakeRef<TParams>()),
       m_params(MakeRef<TObjectParam>(m_layerDescriptors.Get())),
+      m_arena(new TObjectArena(m_objectDescriptors.Get())),
       m_library(library),
       m_page(page)
 {
@@ -32,7 +33,14 @@ TMapObjects::TMapObjects(TMapObjects* library, TMapPage* page)
     m_params->SetText(LayerParam::Name, "New layer");
 }
 
-TMapObjects::~TMapObjects() = default;
+// Objects that a host still holds outlive the layer (and keep the arena);
+// without any, the arena drops every object at once.
+TMapObjects::~TMapObjects()
+{
+    if (m_arena->HasHeldObjects())
+        for (TMapObject* object : m_objects) object->LeaveLayer();
+    m_arena->ReleaseByLayer();
+}
 
 void TMapObjects::AddReservedObjectParams()
 {
@@ -50,19 +58,19 @@ void TMapObjects::AddReservedLayerParams()
 
 TMapObject* TMapObjects::Item(int index) const
 {
-    return index >= 0 && index < Count() ? m_objects[size_t(index)].Get() : nullptr;
+    return index >= 0 && index < Count() ? m_objects[size_t(index)] : nullptr;
 }
 
 int TMapObjects::IndexOf(const TMapObject* object) const
 {
     for (int i = 0; i < Count(); ++i)
-        if (m_objects[size_t(i)].Get() == object) return i;
+        if (m_objects[size_t(i)] == object) return i;
     return -1;
 }
 
-Ref<TMapObject> TMapObjects::NewObject(int32_t type, bool forReading) const
+TMapObject* TMapObjects::NewObject(int32_t type, bool forReading) const
 {
-    return MakeRef<TMapObject>(type, m_objectDescriptors.Get(), m_library, m_page, forReading);
+    return TMapObject::NewInArena(*m_arena, type, m_library, m_page, forReading);
 }
 
 int TMapObjects::Add(int32_t type)
@@ -85,7 +93,9 @@ void TMapObjects::Delete(int index)
 {
     if (index < 0 || index >= Count()) return;
     if (m_page) m_page->ObjectDeleting(this, index);
+    TMapObject* object = m_objects[size_t(index)];
     m_objects.erase(m_objects.begin() + index);
+    object->LeaveLayer();
     ListChanged();
 }
 
@@ -107,7 +117,7 @@ void TMapObjects::AddParamWithId(int32_t id, std::string name, int32_t type)
 {
     if (m_objectDescriptors->HasId(id)) return;
     m_objectDescriptors->Add(id, std::move(name), {}, type);
-    for (const auto& object : m_objects)
+    for (TMapObject* object : m_objects)
         if (object->Params()->IndexOfId(id) < 0) object->Params()->Add(id, "");
 }
 
@@ -131,7 +141,7 @@ int TMapObjects::DeleteUserParam(std::string_view name)
     if (!descriptor || descriptor->Id() < UserParam::FirstId || descriptor->Id() > UserParam::LastDeletableId)
         return 0;
     const int32_t id = descriptor->Id();
-    for (const auto& object : m_objects) object->Params()->Delete(object->Params()->IndexOfId(id));
+    for (TMapObject* object : m_objects) object->Params()->Delete(object->Params()->IndexOfId(id));
     m_objectDescriptors->Delete(index);
     return 1;
 }
@@ -164,6 +174,8 @@ size_t TMapObjects::Read(const ByteReader& in, size_t offset)
 void TMapObjects::ReadObjects(const ByteReader& payload, size_t pos)
 {
     while (pos < payload.Limit()) {
+        // Records are read once, front to back.
+        payload.ReleaseBefore(pos);
         const auto record = ReadChunkHeader(payload, pos);
         if (!record) break;
         m_objects.push_back(NewObject(ObjectTypeOfTag(record->tag), true));
@@ -180,7 +192,7 @@ void TMapObjects::Write(ByteWriter& out) const
     m_objectDescriptors->Write(out);
     m_layerDescriptors->Write(out);
     m_params->Write(out);
-    for (const auto& object : m_objects) object->Write(out);
+    for (const TMapObject* object : m_objects) object->Write(out);
 }
 
 }  // namespace kartolo

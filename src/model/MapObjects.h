@@ -14,6 +14,7 @@
 #include "base/ByteWriter.h"
 #include "base/RefCounted.h"
 #include "model/MapObject.h"
+#include "model/ObjectArena.h"
 #include "model/ObjectParam.h"
 #include "model/Params.h"
 
@@ -86,7 +87,7 @@ public:
     void Write(ByteWriter& out) const;
 
 private:
-    Ref<TMapObject> NewObject(int32_t type, bool forReading = false) const;
+    TMapObject* NewObject(int32_t type, bool forReading = false) const;
     void ListChanged() const
     {
         if (m_page) TMapObject::NoteGeometryChange();
@@ -95,8 +96,10 @@ private:
     void AddReservedLayerParams();
     void ReadObjects(const ByteReader& payload, size_t pos);
 
-    std::vector<Ref<TMapObject>> m_objects;
     Ref<TParams> m_objectDescriptors;
+    // The layer's reference to each object is counted in the object.
+    std::vector<TMapObject*> m_objects;
+    TObjectArena* m_arena;
     Ref<TParams> m_layerDescriptors;
     Ref<TObjectParam> m_params;
     bool m_visible = true;

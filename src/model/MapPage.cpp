@@ -215,7 +215,10 @@ size_t TMapPage::Read(const ByteReader& in, size_t offset)
         m_currentLayer = index;
         pos = m_layers[size_t(index)]->Read(r, pos);
     }
-    if (pos) m_commLevels->Read(r, pos);
+    if (pos) {
+        r.ReleaseBefore(pos);
+        m_commLevels->Read(r, pos);
+    }
     return chunk->End();
 }
 

@@ -75,15 +75,31 @@ std::string ValueText(const TParamValue& value)
     }
 }
 
+// Long bytes go straight to the arena when there is one.
+TValueBytes StoredBytes(std::string_view bytes, bool withNul, TObjectArena* arena)
+{
+    const size_t size = bytes.size() + (withNul ? 1 : 0);
+    if (!arena || size <= TValueBytes::InlineBytes) {
+        TValueBytes value;
+        if (withNul) value.AssignText(bytes);
+        else value.Assign(bytes);
+        return value;
+    }
+    char* block = static_cast<char*>(arena->Allocate(size));
+    std::memcpy(block, bytes.data(), bytes.size());
+    if (withNul) block[bytes.size()] = '\0';
+    return TValueBytes::Borrowing(block, size);
+}
+
 // A value read from a file: a text takes the bytes up to the first NUL; a
 // number the first four bytes; a picture all of them.
-TParamValue ValueFromStored(int32_t id, int32_t type, std::string_view stored)
+TParamValue ValueFromStored(int32_t id, int32_t type, std::string_view stored, TObjectArena* arena)
 {
     TParamValue value{id, type, {}};
     if (type == ParamString) {
-        value.bytes.AssignText(stored.substr(0, stored.find('\0')));
+        value.bytes = StoredBytes(stored.substr(0, stored.find('\0')), true, arena);
     } else if (type == ParamPicture) {
-        value.bytes = TValueBytes(stored);
+        value.bytes = StoredBytes(stored, false, arena);
     } else {
         char number[4] = {};
         if (!stored.empty()) std::memcpy(number, stored.data(), std::min<size_t>(4, stored.size()));
@@ -113,13 +129,37 @@ struct SeenIds {
 };
 thread_local SeenIds t_seen;
 
+// Moves when lists go without their destructors; a cursor of another epoch
+// is forgotten.
+std::atomic<uint64_t> s_cursorEpoch{0};
+thread_local uint64_t t_cursorEpoch = 0;
+
 }  // namespace
 
-TObjectParam::~TObjectParam() { NoteChange(); }
+TObjectParam::~TObjectParam()
+{
+    NoteChange();
+    m_values.Clear(m_arena);
+}
+
+void TObjectParam::ForgetCursors() { s_cursorEpoch.fetch_add(1, std::memory_order_relaxed); }
 
 void TObjectParam::NoteChange() const
 {
     if (t_cursor.owner == this) t_cursor.owner = nullptr;
+}
+
+void TObjectParam::Store(size_t at, TParamValue value) { m_values.Insert(m_arena, at, std::move(value)); }
+
+template <class Change>
+void TObjectParam::ChangeValue(int32_t id, Change&& change)
+{
+    TParamValue* value = FindMutable(id);
+    const size_t at = size_t(value - &m_values[0]);
+    // The change assigns new bytes: the arena block of the old ones goes back first.
+    m_values.ReleaseBorrowed(m_arena, at);
+    change(m_values[at]);
+    m_values.Settle(m_arena, at);
 }
 
 void TObjectParam::SetDescriptors(TParams* descriptors)
@@ -130,7 +170,8 @@ void TObjectParam::SetDescriptors(TParams* descriptors)
     all.reserve(size_t(Count()));
     ForEachValue([&](const TParamValue& value) { all.push_back(value); });
     Clear();
-    m_values = std::move(all);
+    m_values.Reserve(m_arena, all.size());
+    for (TParamValue& value : all) m_values.PushBack(m_arena, std::move(value));
     m_descriptors = descriptors;
 }
 
@@ -205,7 +246,9 @@ int TObjectParam::TailCount() const
 const TParamValue* TObjectParam::TailValueAt(int k) const
 {
     TailCursor& c = t_cursor;
-    if (c.owner != this || c.version != m_descriptors->Version() || k < c.k) {
+    const uint64_t epoch = s_cursorEpoch.load(std::memory_order_relaxed);
+    if (c.owner != this || c.version != m_descriptors->Version() || k < c.k || t_cursorEpoch != epoch) {
+        t_cursorEpoch = epoch;
         c.owner = this;
         c.version = m_descriptors->Version();
         c.k = -1;
@@ -283,7 +326,7 @@ TParamValue* TObjectParam::FindMutable(int32_t id)
     const TParamValue* stored;
     if (InTail(id, &stored)) {
         if (const TParamValue* change = TailChange(id)) return const_cast<TParamValue*>(change);
-        m_values.push_back(*stored);
+        m_values.PushBack(m_arena, *stored);
         ++m_changes;
         return &m_values.back();
     }
@@ -299,7 +342,7 @@ int TObjectParam::Add(int32_t id, std::string_view text)
     NoteChange();
     TParamValue value{id, descriptor->Type(), EmptyBytes(descriptor->Type())};
     SetValueFromText(value, text);
-    m_values.insert(m_values.begin() + std::ptrdiff_t(StoredEnd()), std::move(value));
+    Store(StoredEnd(), std::move(value));
     return Count() - 1;
 }
 
@@ -311,7 +354,7 @@ void TObjectParam::Delete(int index)
     int32_t removedId;
     if (uint32_t(index) < m_tailAt) {
         removedId = m_values[size_t(index)].id;
-        m_values.erase(m_values.begin() + index);
+        m_values.Erase(m_arena, size_t(index));
         --m_tailAt;
         // The lined-up part must not take the id back now that it is gone.
         const TParamValue* stored;
@@ -320,7 +363,7 @@ void TObjectParam::Delete(int index)
         removedId = TailValueAt(index - int(m_tailAt))->id;
         m_tailCount.store(tail - 1, std::memory_order_relaxed);
     } else {
-        m_values.erase(m_values.begin() + (index - tail));
+        m_values.Erase(m_arena, size_t(index - tail));
         return;
     }
     NoteChange();
@@ -330,14 +373,14 @@ void TObjectParam::Delete(int index)
         mark.bytes = TValueBytes();
         return;
     }
-    m_values.push_back(TParamValue{removedId, RemovedMark, {}});
+    m_values.PushBack(m_arena, TParamValue{removedId, RemovedMark, {}});
     ++m_changes;
 }
 
 void TObjectParam::Clear()
 {
     NoteChange();
-    m_values.clear();
+    m_values.Clear(m_arena);
     m_tailAt = 0;
     m_tailSerial = 0;
     m_changes = 0;
@@ -355,7 +398,7 @@ void TObjectParam::LineUp()
     if (m_tailSerial) {
         for (const auto& candidate : m_descriptors->ImplicitValues())
             if (!FindValue(candidate.empty.id))
-                m_values.insert(m_values.begin() + std::ptrdiff_t(StoredEnd()), candidate.empty);
+                Store(StoredEnd(), candidate.empty);
         return;
     }
     m_tailAt = uint32_t(m_values.size());
@@ -383,8 +426,8 @@ int TObjectParam::CountCoveredImplicitValues() const
         return covered;
     }
     std::vector<int32_t> covered;
-    for (const TParamValue& value : m_values)
-        if (m_descriptors->ImplicitIndexOf(value.id) >= 0) covered.push_back(value.id);
+    for (size_t i = 0; i < m_values.size(); ++i)
+        if (m_descriptors->ImplicitIndexOf(m_values[i].id) >= 0) covered.push_back(m_values[i].id);
     std::sort(covered.begin(), covered.end());
     return int(std::unique(covered.begin(), covered.end()) - covered.begin());
 }
@@ -406,7 +449,7 @@ std::string TObjectParam::GetText(int32_t id) const
 void TObjectParam::SetText(int32_t id, std::string_view text)
 {
     if (!FindValue(id)) return;
-    SetValueFromText(*FindMutable(id), text);
+    ChangeValue(id, [&](TParamValue& value) { SetValueFromText(value, text); });
 }
 
 std::string TObjectParam::GetTextByName(std::string_view name) const
@@ -445,7 +488,7 @@ void TObjectParam::SetInt(int32_t id, int32_t value)
 {
     const TParamValue* current = FindValue(id);
     if (!current || (current->type != ParamInteger && current->type != ParamColor)) return;
-    FindMutable(id)->bytes = IntBytes(value);
+    ChangeValue(id, [&](TParamValue& stored) { stored.bytes = IntBytes(value); });
 }
 
 std::string TObjectParam::GetBytes(int32_t id) const
@@ -457,7 +500,7 @@ std::string TObjectParam::GetBytes(int32_t id) const
 void TObjectParam::SetBytes(int32_t id, std::string bytes)
 {
     if (!FindValue(id)) return;
-    FindMutable(id)->bytes = bytes;
+    ChangeValue(id, [&](TParamValue& value) { value.bytes = bytes; });
 }
 
 size_t TObjectParam::WrittenSize() const
@@ -501,7 +544,7 @@ size_t TObjectParam::Read(const ByteReader& in, size_t offset)
         count.Skip(size_t(size));
         ++entries;
     }
-    m_values.reserve(entries);
+    m_values.Reserve(m_arena, entries);
     while (r.ReadI32(id) && r.ReadI32(size)) {
         if (size < 0 || size_t(size) > r.Remaining()) break;
         const char* stored = reinterpret_cast<const char*>(r.Data() + r.Pos());
@@ -512,9 +555,9 @@ size_t TObjectParam::Read(const ByteReader& in, size_t offset)
         const int e = m_descriptors->ImplicitIndexOf(id);
         if (e < 0 || seen.marks[size_t(e)] == seen.stamp) continue;
         seen.marks[size_t(e)] = seen.stamp;
-        m_values.push_back(ValueFromStored(id, descriptor->Type(), std::string_view(stored, size_t(size))));
+        m_values.PushBack(m_arena, ValueFromStored(id, descriptor->Type(), std::string_view(stored, size_t(size)), m_arena));
     }
-    if (m_values.size() < m_values.capacity()) m_values.shrink_to_fit();
+    m_values.ShrinkToFit(m_arena);
     return chunk->End();
 }
 

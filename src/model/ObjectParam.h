@@ -16,13 +16,27 @@
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "model/Params.h"
+#include "model/ValueArray.h"
 
 namespace kartolo {
 
 class TObjectParam : public TRefCounted {
 public:
     explicit TObjectParam(TParams* descriptors) : m_descriptors(descriptors) {}
+    // The values of an object of a layer: kept in the layer's arena, and
+    // counted as references to the object that holds the list.
+    TObjectParam(TParams* descriptors, TRefCounted* owner, TObjectArena* arena)
+        : m_descriptors(descriptors), m_owner(owner), m_arena(arena)
+    {
+    }
     ~TObjectParam() override;
+
+    uint32_t AddRef() override { return m_owner ? m_owner->AddRef() : TRefCounted::AddRef(); }
+    uint32_t Release() override { return m_owner ? m_owner->Release() : TRefCounted::Release(); }
+
+    // Lists gone without their destructors (a layer dropped as a whole):
+    // no thread may go on from where it last read one.
+    static void ForgetCursors();
 
     TParams* Descriptors() const { return m_descriptors; }
     void SetDescriptors(TParams* descriptors);
@@ -77,6 +91,10 @@ private:
     std::vector<int32_t> SortedHeadIds() const;
     int CountCoveredImplicitValues() const;
     TParamValue* FindMutable(int32_t id);
+    // Changes the stored value of `id` (which the list has) in place.
+    template <class Change>
+    void ChangeValue(int32_t id, Change&& change);
+    void Store(size_t at, TParamValue value);
     void NoteChange() const;
     // Calls `visit(position among the implicit values, value)` for each
     // lined-up value from `from` on, while it returns true.
@@ -89,7 +107,7 @@ private:
     // The values stored: those given before lining up, those added after
     // it, then the lined-up values set or deleted since (m_changes of
     // them).  In list order the lined-up values stand before m_values[m_tailAt].
-    std::vector<TParamValue> m_values;
+    TValueArray m_values;
     uint32_t m_tailAt = 0;
     uint32_t m_changes = 0;
     // Descriptors below this serial were lined up; 0: never lined up.
@@ -99,6 +117,8 @@ private:
     // kept without locks, so both are relaxed atomics.
     mutable std::atomic<int32_t> m_tailCount{0};
     mutable std::atomic<uint32_t> m_tailVersion{0};
+    TRefCounted* m_owner = nullptr;
+    TObjectArena* m_arena = nullptr;
 };
 
 }  // namespace kartolo

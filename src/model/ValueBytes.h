@@ -1,7 +1,8 @@
 #pragma once
 // The bytes of one parameter value.  Up to InlineBytes of them are held in
 // place, so that numbers, colours and short texts (most values of a map)
-// need no heap block of their own; longer ones take one exact block.
+// need no heap block of their own; longer ones take one exact block, or
+// borrow one that their owner keeps (a layer's arena) and never free it.
 
 #include <cstdint>
 #include <cstring>
@@ -37,11 +38,28 @@ public:
     }
     ~TValueBytes() { Release(); }
 
-    size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
+    // Bytes that stay in `block` (which outlives the value) when they do not
+    // fit in place; a copy of the value takes its own block.
+    static TValueBytes Borrowing(const char* block, size_t size)
+    {
+        TValueBytes value;
+        if (size <= InlineBytes) {
+            value.Assign(std::string_view(block, size));
+            return value;
+        }
+        std::memcpy(value.m_place, &block, sizeof block);
+        value.m_size = uint32_t(size) | BorrowedBit;
+        return value;
+    }
+    bool Borrowed() const { return (m_size & BorrowedBit) != 0; }
+    // Whether the value frees a block of its own when it goes.
+    bool OwnsBlock() const { return OnHeap() && !Borrowed(); }
+
+    size_t size() const { return m_size & ~BorrowedBit; }
+    bool empty() const { return size() == 0; }
     const char* data() const { return OnHeap() ? HeapBlock() : m_place; }
     char operator[](size_t index) const { return data()[index]; }
-    std::string_view View() const { return {data(), m_size}; }
+    std::string_view View() const { return {data(), size()}; }
     operator std::string_view() const { return View(); }
     std::string Str() const { return std::string(View()); }
     // Writable bytes, for values whose size stays.
@@ -53,7 +71,7 @@ public:
             Release();
             return;
         }
-        if (bytes.size() == m_size && !OnHeap()) {
+        if (bytes.size() == size() && !OnHeap()) {
             std::memmove(m_place, bytes.data(), bytes.size());
             return;
         }
@@ -86,7 +104,9 @@ public:
     friend bool operator==(const TValueBytes& a, std::string_view b) { return a.View() == b; }
 
 private:
-    bool OnHeap() const { return m_size > InlineBytes; }
+    static constexpr uint32_t BorrowedBit = 0x80000000u;
+
+    bool OnHeap() const { return size() > InlineBytes; }
     char* HeapBlock() const
     {
         char* block;
@@ -95,7 +115,7 @@ private:
     }
     void Release()
     {
-        if (OnHeap()) delete[] HeapBlock();
+        if (OwnsBlock()) delete[] HeapBlock();
         m_size = 0;
     }
 
