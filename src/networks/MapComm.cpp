@@ -14,9 +14,9 @@ TMapComm::TMapComm(TMapComms* level)
     : m_level(level),
       m_state(MakeRef<TMapCommStatus>(this)),
       m_descriptors(level ? level->ObjectDescriptors() : nullptr),
-      m_params(MakeRef<TObjectParam>(m_descriptors.Get()))
+      m_params(m_descriptors.Get(), this, nullptr)
 {
-    m_params->LineUp();
+    m_params.LineUp();
 }
 
 TMapComm::~TMapComm()

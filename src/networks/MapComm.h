@@ -119,7 +119,7 @@ public:
     // Ignored outside the range.
     void DeleteNode(int index);
 
-    TObjectParam* Params() const { return m_params.Get(); }
+    TObjectParam* Params() const { return &m_params; }
     TMapCommStatus* State() const { return m_state.Get(); }
     void SetStatus(int index) { m_state->Apply(index); }
 
@@ -162,7 +162,8 @@ private:
     // Shared with the level; held so that an object kept after its level is
     // gone still has the descriptors its values refer to.
     Ref<TParams> m_descriptors;
-    Ref<TObjectParam> m_params;
+    // Part of the object: a reference to the values is one to the object.
+    mutable TObjectParam m_params;
     // The model build's sweep bookkeeping: the source whose work list last
     // swept this object and the lowest node index that sweep started from.
     uint32_t m_sweepMark = 0;

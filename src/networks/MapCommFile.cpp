@@ -55,9 +55,9 @@ size_t TMapComm::Read(const ByteReader& in, size_t offset)
     RecomputeBox();
     if (nodesRead) {
         size_t pos = m_state->Read(r, r.Pos());
-        if (pos) m_params->Read(r, pos);
+        if (pos) m_params.Read(r, pos);
     }
-    m_params->LineUp();
+    m_params.LineUp();
     return chunk->End();
 }
 
@@ -99,7 +99,7 @@ void TMapComm::Write(ByteWriter& out) const
     out.WriteI32(NodesCount());
     for (const auto& node : m_nodes) node->Write(out);
     m_state->Write(out);
-    m_params->Write(out);
+    m_params.Write(out);
 }
 
 }  // namespace kartolo

@@ -161,7 +161,11 @@ size_t TMapComms::Read(const ByteReader& in, size_t offset)
     AddReservedObjectParams();
     // A damaged object chunk ends the level; one with another tag leaves an
     // empty object, as the system always did.
-    while (pos && pos < r.Limit() && ReadChunkHeader(r, pos)) pos = m_objects[size_t(Add())]->Read(r, pos);
+    while (pos && pos < r.Limit() && ReadChunkHeader(r, pos)) {
+        // Objects are read once, front to back.
+        r.ReleaseBefore(pos);
+        pos = m_objects[size_t(Add())]->Read(r, pos);
+    }
     return chunk->End();
 }
 
