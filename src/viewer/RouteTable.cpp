@@ -1,5 +1,7 @@
 #include "viewer/RouteTable.h"
 
+#include <algorithm>
+
 #include <QHelpEvent>
 #include <QHeaderView>
 #include <QToolTip>
@@ -18,6 +20,8 @@ const char* const HeaderTexts[] = {"Имя маршрута", "Толщ.", "Цв
 const QColor HeaderFill(0xCF, 0xCF, 0xCF);
 const QColor SelectedNameFill(0xBF, 0xFF, 0xBF);
 constexpr int ColorInset = 5;
+// Header text starts 2 pixels in; the frame takes one more on the right.
+constexpr int HeaderTextMargin = 4;
 constexpr int ShownSquare = 10;
 constexpr int32_t MetreDivisor = 100;
 
@@ -77,7 +81,12 @@ TRouteTable::TRouteTable(TViewerSession& session, QWidget* parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setFixedHeight(RowHeight + 1);
     horizontalHeader()->setHighlightSections(false);
-    for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, ColumnWidths[c]);
+    // The widths suit the narrow fonts of old; a wider font would cut the
+    // short headers ("Толщ.", "Видим.") mid-word, so a column grows to its header.
+    for (int c = 0; c < columnCount(); ++c) {
+        const int headerWidth = fontMetrics().horizontalAdvance(QString::fromUtf8(HeaderTexts[c])) + HeaderTextMargin;
+        setColumnWidth(c, std::max(ColumnWidths[c], headerWidth));
+    }
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(RowHeight);

@@ -209,6 +209,26 @@ TEST_F(RouteEditTest, TheTableDrawsEveryCellAsTheGridDoes)
     EXPECT_EQ(TableCell(3, 2).pixelColor(centre), QColor(Qt::white));
 }
 
+// The headers are whole words at the font in use, and the widened columns
+// still fit the window without a scroll bar.
+TEST_F(RouteEditTest, EveryHeaderFitsItsColumnInsideTheWindow)
+{
+    OpenStreets();
+    Edit().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Edit()));
+    const QFontMetrics metrics = Table().horizontalHeader()->fontMetrics();
+    const char* const headers[] = {"Имя маршрута", "Толщ.", "Цвет", "Видим.", "Длина (м)"};
+    const int designed[] = {146, 35, 35, 34, 69};
+    int total = 0;
+    for (int c = 0; c < 5; ++c) {
+        SCOPED_TRACE(headers[c]);
+        EXPECT_GE(Table().columnWidth(c), designed[c]);
+        EXPECT_GE(Table().columnWidth(c), 2 + metrics.horizontalAdvance(QString::fromUtf8(headers[c])) + 1);
+        total += Table().columnWidth(c);
+    }
+    EXPECT_LE(total, Table().viewport()->width());
+}
+
 TEST_F(RouteEditTest, DoubleClicksSetTheColourTheShownFlagAndTheParameters)
 {
     OpenStreets();
