@@ -210,6 +210,7 @@ void TMap::FormCreate()
     ZCMMap->setFocusPolicy(Qt::StrongFocus);
     ZCMMap->setFocus();
     ZCMMap->OnMapMove = [this](TZelCityMap*, TMapPage*) { ShowNavigators(); };
+    ZCMMap->OnLayersChange = [this](TZelCityMap*, int) { m_session.PageLayersChanged(); };
 }
 
 void TMap::showEvent(QShowEvent* event)

@@ -20,6 +20,9 @@
 #include "MainWindowFixture.h"
 #include "base/Cp1251.h"
 #include "base/FileIO.h"
+#include "control/Zelcitymap.h"
+#include "editors/MapLayerList.h"
+#include "editors/MapLayersEdit.h"
 #include "model/MapFileWriter.h"
 #include "model/MapObjects.h"
 #include "networks/MapComm.h"
@@ -402,6 +405,50 @@ TEST_F(RouteEditTest, PickingOnAMapWithoutRouteInformationSaysWhatIsMissing)
     Edit().PageControl1->setCurrentWidget(Edit().TabSheet2);
     Click({10, 10});
     EXPECT_EQ(driver.Dialogs(), 1);
+}
+
+// The layers window may delete the viewer's own routes layer and the route
+// information level; nothing is laid or picked in them afterwards.
+TEST_F(RouteEditTest, DeletingTheRoutesLayerOrTheInfoLevelInTheLayersWindowLetsThemGo)
+{
+    OpenStreets();
+    LayRoute({{-100, -150}, {-100, 150}});
+    Click({-295, -195});  // the square: no route selected, so the next click picks
+    window->MainMenu1->RouteSearchItem->trigger();
+    TRouteSearchPage& search = *Edit().TabSheet1;
+    search.StartPoint->click();
+    Click({10, -20});
+    ASSERT_TRUE(S().RouteStartNode());
+    window->MainMenu1->N16->trigger();
+    ASSERT_TRUE(S().EditedRoute());
+
+    window->N7Click();
+    TMapLayersEdit& layers = *window->ZCMMap->CurrentLayersEdit();
+    layers.Dialogs().SetLibraryFolder(TestDialogLibraryFolder());
+    LibraryDialogDriver driver(TestDialogLibraryFolder(), [](QDialog& d) { d.accept(); });
+    ASSERT_TRUE(driver.Installed());
+    auto deleteLine = [](TMapLayerList& list, int line) { list.setCurrentRow(line), list.item(line)->setSelected(true); };
+    const int routesLine = page->IndexOfLayer(S().RoutesLayer());
+    ASSERT_GE(routesLine, 0);
+    deleteLine(*layers.LayerList(), routesLine);
+    layers.DeleteLayerClick();
+    ASSERT_EQ(driver.Dialogs(), 1);  // the layer held a route: asked and confirmed
+    ASSERT_EQ(page->IndexOfLayer(S().RoutesLayer()), -1);
+
+    EXPECT_FALSE(S().RoutesLayer());
+    EXPECT_FALSE(S().EditedRoute());
+    EXPECT_EQ(Table().RowCount(), 2);
+    window->MainMenu1->N16->trigger();
+    Click({-100, 0});
+    EXPECT_FALSE(S().EditedRoute());
+    EXPECT_EQ(S().RoutesCount(), 0);
+
+    layers.SetActivePageIndex(1);
+    deleteLine(*layers.LevelList(), 0);
+    layers.DeleteLevelClick();
+    ASSERT_EQ(page->CommLevels()->Count(), 0);
+    EXPECT_FALSE(S().RouteStartNode());
+    EXPECT_EQ(search.Label1->text(), QString::fromUtf8("Начальная точка не задана"));
 }
 
 TEST_F(RouteEditTest, RoutesAreSavedAndLoadedThroughTheButtonsAndADamagedFileIsRefused)

@@ -5,6 +5,7 @@
 #include "model/MapPage.h"
 #include "model/MapPages.h"
 #include "model/MapDocument.h"
+#include "networks/MapCommLevels.h"
 #include "viewer/core/GPSFollow.h"
 #include "viewer/core/ViewerHost.h"
 #include "viewer/core/ViewerLayers.h"
@@ -42,6 +43,31 @@ void TViewerSession::TakePageLayers(TMapPage* page)
     m_routesLayer = Ref<TMapObjects>(page ? RoutesLayerOf(*page) : nullptr);
     m_mobilesLayer = Ref<TMapObjects>(page ? MobilesLayerOf(*page) : nullptr);
     m_routeInfoLevel = Ref<TMapComms>(page ? RoutesInfoLevelOf(*page) : nullptr);
+}
+
+void TViewerSession::PageLayersChanged()
+{
+    if (!m_page) return;
+    bool changed = false;
+    const bool laying = bool(m_editedRoute);
+    if (m_routesLayer && m_page->IndexOfLayer(m_routesLayer.Get()) < 0) {
+        m_routesLayer = nullptr;
+        m_editedRoute = nullptr;
+        m_selectedRoute = nullptr;
+        m_draggedPoint = -1;
+        changed = true;
+    }
+    if (m_mobilesLayer && m_page->IndexOfLayer(m_mobilesLayer.Get()) < 0) m_mobilesLayer = nullptr;
+    const TMapCommLevels* levels = m_page->CommLevels();
+    if (m_routeInfoLevel && (!levels || levels->IndexOf(m_routeInfoLevel.Get()) < 0)) {
+        m_routeInfoLevel = nullptr;
+        m_routeStartNode = nullptr;
+        m_routeEndNode = nullptr;
+        Notify(TSessionChange::RouteSearch);
+    }
+    if (!changed) return;
+    if (laying) Notify(TSessionChange::EditedRoute);
+    Notify(TSessionChange::Routes);
 }
 
 void TViewerSession::SetEditedRoute(TMapObject* route)

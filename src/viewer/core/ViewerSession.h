@@ -74,6 +74,11 @@ public:
     // The page became current: laying ends, the route search's end points
     // are cleared and the page's layers are taken.
     void PageSelected(TMapPage* page);
+    // The page's layers or levels changed (the layers window deletes them
+    // too): a routes layer, mobile-objects layer or route information level
+    // that has left the page is let go with the route state it held, so
+    // nothing is laid into a layer that is no longer drawn.
+    void PageLayersChanged();
     const TMapPage* Page() const { return m_page; }
     // The same page, for the operations that change it (a route search).
     TMapPage* CurrentPage() const { return m_page; }
