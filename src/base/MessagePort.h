@@ -33,6 +33,12 @@ IMessagePort& Messages();
 void SetMessagePort(IMessagePort* port);
 
 inline void ShowMessage(std::string_view utf8Text) { Messages().ShowMessage(utf8Text); }
+
+// What a field that must hold a whole number says of the text typed into it.
+inline std::string NotAnIntegerText(std::string_view utf8Typed)
+{
+    return "«" + std::string(utf8Typed) + "» не является целым числом";
+}
 inline void ShowMessage(std::string_view utf8Text, std::string_view utf8Reason)
 {
     Messages().ShowMessageWithReason(utf8Text, utf8Reason);

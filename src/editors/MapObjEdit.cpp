@@ -128,7 +128,7 @@ std::optional<int32_t> TMapObjEdit::PropertyInt(const char* keyUtf8)
 std::optional<int32_t> TMapObjEdit::ConvertInt(const QString& text)
 {
     if (auto value = ParsePlatformInt(ToModel(text))) return value;
-    ShowMessage(("'" + text + "' is not a valid integer value").toStdString());
+    ShowMessage(NotAnIntegerText(text.toStdString()));
     return std::nullopt;
 }
 

@@ -222,7 +222,7 @@ std::optional<TGPSPortSettings> TGPSForm::ReadPortSettings()
     settings.PortName = GPSPortName(ComNum->currentText().trimmed());
     const std::optional<int32_t> baud = ParseInt32(BoudRate->currentText().toStdString());
     if (!baud) {
-        ShowMessage(("'" + BoudRate->currentText() + "' is not a valid integer value").toStdString());
+        ShowMessage(NotAnIntegerText(BoudRate->currentText().toStdString()));
         return std::nullopt;
     }
     settings.BaudRate = *baud;

@@ -187,7 +187,7 @@ TEST_F(MapObjEditTest, AnInvalidNumberStopsTheCommitWhereItStands)
     list->SetValue(list->FindRow(U("Цвет линии")), "0xFF");
     list->SetValue(list->FindRow(U("Цвет подписи")), "0x0000FF");
     TypeAndEnter(list, "Толщина линии", "abc");
-    EXPECT_EQ(messages.texts, std::vector<std::string>({"'abc' is not a valid integer value"}));
+    EXPECT_EQ(messages.texts, std::vector<std::string>({"«abc» не является целым числом"}));
     EXPECT_EQ(pipe->Color(), 0xFF);
     EXPECT_EQ(pipe->Width(), TMapComm::DefaultWidth);
     EXPECT_EQ(pipe->CaptionColor(), 0);
@@ -392,7 +392,7 @@ TEST_F(MapObjEditTest, AColourCellThatDoesNotConvertShowsTheErrorInsteadOfTheDia
     QTest::mouseClick(editor->findChild<QToolButton*>("EllipsisButton"), Qt::LeftButton);
     QTest::qWait(20);
     EXPECT_FALSE(opened);
-    EXPECT_EQ(messages.texts, std::vector<std::string>({"'red' is not a valid integer value"}));
+    EXPECT_EQ(messages.texts, std::vector<std::string>({"«red» не является целым числом"}));
     EXPECT_EQ(object->Params()->GetTextByName("Paint"), "255");
 }
 

@@ -267,7 +267,7 @@ TEST_F(GPSFormTest, ABaudRateThatIsNotANumberStopsTheStart)
     EXPECT_FALSE(form.Polling());
     EXPECT_TRUE(Idle());
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0], "'48oo' is not a valid integer value");
+    EXPECT_EQ(messages.texts[0], "«48oo» не является целым числом");
 }
 
 TEST_F(GPSFormTest, TheSearchMarksAPortThatSpeaksNmea)
