@@ -95,9 +95,9 @@ bool FigureContains(const TMarkFigure& f, int32_t x, int32_t y)
     }
 }
 
-TMapMark::TMapMark(TParams* descriptors) : m_params(MakeRef<TObjectParam>(descriptors))
+TMapMark::TMapMark(TParams* descriptors) : m_params(descriptors, this, nullptr)
 {
-    m_params->LineUp();
+    m_params.LineUp();
 }
 
 const TMarkFigure* TMapMark::Figure(int index) const
@@ -191,10 +191,10 @@ size_t TMapMark::Read(const ByteReader& in, size_t offset)
     m_figures.clear();
     // A read replaces the whole symbol: values start empty and are only
     // filled from a value chunk, so stale values never survive.
-    m_params->Clear();
+    m_params.Clear();
     const auto header = ReadChunkHeader(in, offset);
     if (!header) {
-        m_params->LineUp();
+        m_params.LineUp();
         return 0;
     }
     ByteReader payload = PayloadReader(in, *header);
@@ -205,9 +205,9 @@ size_t TMapMark::Read(const ByteReader& in, size_t offset)
         size_t(count) <= payload.Remaining() / MarkFigureBytes) {
         m_figures.resize(size_t(count));
         for (TMarkFigure& f : m_figures) ReadFigure(payload, f);
-        if (!payload.AtEnd()) m_params->Read(payload, payload.Pos());
+        if (!payload.AtEnd()) m_params.Read(payload, payload.Pos());
     }
-    m_params->LineUp();
+    m_params.LineUp();
     return header->End();
 }
 
@@ -216,7 +216,7 @@ void TMapMark::Write(ByteWriter& out) const
     ChunkScope scope(out, MarkTag::Symbol);
     out.WriteI32(FiguresCount());
     for (const TMarkFigure& f : m_figures) WriteFigure(out, f);
-    m_params->Write(out);
+    m_params.Write(out);
 }
 
 }  // namespace kartolo

@@ -42,8 +42,8 @@ public:
     // The last figure that contains the point, or -1.
     int FigureAt(int32_t x, int32_t y) const;
 
-    TObjectParam* Params() const { return m_params.Get(); }
-    TParams* Descriptors() const { return m_params->Descriptors(); }
+    TObjectParam* Params() const { return &m_params; }
+    TParams* Descriptors() const { return m_params.Descriptors(); }
 
     // Returns the offset after the chunk, or 0 when no whole chunk stands at `offset`.
     size_t Read(const ByteReader& in, size_t offset);
@@ -51,7 +51,8 @@ public:
 
 private:
     std::vector<TMarkFigure> m_figures;
-    Ref<TObjectParam> m_params;
+    // Part of the symbol: a reference to the values is one to the symbol.
+    mutable TObjectParam m_params;
 };
 
 // Whether one figure contains the point, with region edge rules: left and top

@@ -194,6 +194,9 @@ private:
                bool forReading);
     // The last reference is gone.
     void Destroy(bool wasHeld);
+    // What the object keeps outside its arena (a symbol list's own table):
+    // all that must go when the arena goes as a whole.
+    void ReleaseHeapParts() { m_pictList.Reset(); }
 
     // The library's objects are not drawn by themselves: their changes (the
     // drawing of every symbol reference makes some) leave the stamp alone.

@@ -199,9 +199,9 @@ void TObjectArena::ReleaseByLayer()
 {
     m_layerGone = true;
     if (m_heldObjects > 0) return;
-    // Every object left is the layer's alone: only those with parts
-    // outside the arena need their destructors.
-    for (TMapObject* object : m_heavy) object->~TMapObject();
+    // Every object left is the layer's alone: only the parts some objects
+    // keep outside the arena need to go one by one.
+    for (TMapObject* object : m_heavy) object->ReleaseHeapParts();
     m_heavy.clear();
     TObjectParam::ForgetCursors();
     delete this;

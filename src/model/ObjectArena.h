@@ -38,7 +38,7 @@ public:
     // `bytes` as given to Allocate.
     void Free(void* block, size_t bytes);
 
-    // An object whose parts are not all in the arena must be destroyed even
+    // An object with parts outside the arena, which must be given back even
     // when its layer goes as a whole.
     void NoteHeavy(TMapObject* object);
     void ForgetHeavy(TMapObject* object);
