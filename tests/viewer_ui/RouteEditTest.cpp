@@ -418,7 +418,12 @@ TEST_F(RouteEditTest, DeletingTheRoutesLayerOrTheInfoLevelInTheLayersWindowLetsT
     TRouteSearchPage& search = *Edit().TabSheet1;
     search.StartPoint->click();
     Click({10, -20});
-    ASSERT_TRUE(S().RouteStartNode());
+    search.EndPoint->click();
+    Click({390, 210});
+    ASSERT_TRUE(S().RouteStartNode() && S().RouteEndNode());
+    search.cleartable->setChecked(false);
+    search.CompileRoute->click();  // the search kept afterwards walked the level's nodes
+    ASSERT_EQ(S().RoutesCount(), 2);
     window->MainMenu1->N16->trigger();
     ASSERT_TRUE(S().EditedRoute());
 
@@ -448,7 +453,10 @@ TEST_F(RouteEditTest, DeletingTheRoutesLayerOrTheInfoLevelInTheLayersWindowLetsT
     layers.DeleteLevelClick();
     ASSERT_EQ(page->CommLevels()->Count(), 0);
     EXPECT_FALSE(S().RouteStartNode());
+    EXPECT_FALSE(S().RouteEndNode());
     EXPECT_EQ(search.Label1->text(), QString::fromUtf8("Начальная точка не задана"));
+    search.CompileRoute->click();  // no end points: the old search goes, nothing new is found
+    EXPECT_EQ(S().RoutesCount(), 0);
 }
 
 TEST_F(RouteEditTest, RoutesAreSavedAndLoadedThroughTheButtonsAndADamagedFileIsRefused)
