@@ -60,7 +60,44 @@ void DrawMarkers(const TMapComm& o, Canvas& canvas, const std::vector<TPoint>& p
     }
 }
 
-void DrawLine(const TMapComm& o, Canvas& canvas, const TCommView& v, const std::vector<TPoint>& points)
+// Whether a segment, widened by `reach` pixels, meets one of the boxes.
+bool SegmentMeets(TPoint a, TPoint b, int64_t reach, std::span<const TBox> boxes)
+{
+    const int64_t l = int64_t(std::min(a.X, b.X)) - reach, r = int64_t(std::max(a.X, b.X)) + reach;
+    const int64_t t = int64_t(std::min(a.Y, b.Y)) - reach, bottom = int64_t(std::max(a.Y, b.Y)) + reach;
+    return std::any_of(boxes.begin(), boxes.end(), [&](const TBox& box) {
+        return l < int64_t(box.X) + box.Width && r >= box.X && t < int64_t(box.Y) + box.Height && bottom >= box.Y;
+    });
+}
+
+// A solid line is drawn segment by segment, each with its joins to its
+// neighbours: the runs of segments that come within the pen's reach of the
+// wanted boxes, with one segment more at either end (so every join near
+// the boxes is drawn, and the ends cut off lie too far away for their caps
+// to reach), cover there exactly the pixels the whole line covers.
+void DrawSolidNear(Canvas& canvas, const std::vector<TPoint>& points, int32_t penWidth, std::span<const TBox> wanted)
+{
+    const int64_t reach = int64_t(penWidth) + 4;
+    const size_t segments = points.size() - 1;
+    size_t k = 0;
+    while (k < segments) {
+        if (!SegmentMeets(points[k], points[k + 1], reach, wanted)) {
+            ++k;
+            continue;
+        }
+        const size_t first = k > 0 ? k - 1 : 0;
+        size_t last = k;  // the last segment of the run
+        // A run goes on while a segment within reach follows within two.
+        for (size_t next = k + 1; next < segments && next <= last + 3; ++next)
+            if (SegmentMeets(points[next], points[next + 1], reach, wanted)) last = next;
+        last = std::min(last + 1, segments - 1);
+        canvas.DrawPolyline(std::span<const TPoint>(points.data() + first, last - first + 2));
+        k = last + 1;
+    }
+}
+
+void DrawLine(const TMapComm& o, Canvas& canvas, const TCommView& v, const std::vector<TPoint>& points,
+              std::span<const TBox> wanted)
 {
     const TMapMarks* marks = o.Marks();
     const TMapMark* fill = marks ? marks->Item(o.FillMarkIndex()) : nullptr;
@@ -72,8 +109,11 @@ void DrawLine(const TMapComm& o, Canvas& canvas, const TCommView& v, const std::
         DrawDecoratedLine(canvas, points, *fill, v.S, false);
         canvas.SetClipRect(0, 0, v.W, v.H);
     } else {
-        canvas.SetPen(TPen::Solid(ScalePx(v.S, o.Width()), o.Color()));
-        canvas.DrawPolyline(points);
+        const int32_t width = ScalePx(v.S, o.Width());
+        canvas.SetPen(TPen::Solid(width, o.Color()));
+        // A caption is laid out along its line: such a line stays whole.
+        if (wanted.empty() || HasParamText(o.Params(), CommObjectParam::Caption)) canvas.DrawPolyline(points);
+        else DrawSolidNear(canvas, points, width, wanted);
     }
     DrawMarkers(o, canvas, points);
 }
@@ -142,6 +182,12 @@ void DrawCaption(const TMapComm& o, Canvas& canvas, const TCommView& v, const st
 
 bool DrawCommObject(const TMapComm& o, Canvas& canvas, int32_t ox, int32_t oy, int32_t s, int32_t w, int32_t h)
 {
+    return DrawCommObject(o, canvas, ox, oy, s, w, h, {});
+}
+
+bool DrawCommObject(const TMapComm& o, Canvas& canvas, int32_t ox, int32_t oy, int32_t s, int32_t w, int32_t h,
+                    std::span<const TBox> wanted)
+{
     const TCommView v{ox, oy, double(s), w, h};
     if (!InView(o, v)) return false;
     const int nodes = o.NodesCount();
@@ -156,7 +202,7 @@ bool DrawCommObject(const TMapComm& o, Canvas& canvas, int32_t ox, int32_t oy, i
                        v.S, SymbolMode::Normal);
         }
     } else {
-        DrawLine(o, canvas, v, points);
+        DrawLine(o, canvas, v, points, wanted);
     }
     DrawCaption(o, canvas, v, points);
     return true;

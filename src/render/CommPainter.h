@@ -4,8 +4,10 @@
 // captions laid along a reference segment.
 
 #include <cstdint>
+#include <span>
 
 #include "base/Canvas.h"
+#include "base/Geometry.h"
 
 namespace kartolo {
 
@@ -28,5 +30,9 @@ void DrawCommLevels(const TMapCommLevels& levels, Canvas& canvas, int32_t ox, in
 // One object; false when it was culled or has too few nodes.
 bool DrawCommObject(const TMapComm& object, Canvas& canvas, int32_t ox, int32_t oy, int32_t s, int32_t w,
                     int32_t h);
+// The same where the pixels of `wanted` are concerned (none: the whole
+// view); a plain solid line leaves out its segments that cannot reach them.
+bool DrawCommObject(const TMapComm& object, Canvas& canvas, int32_t ox, int32_t oy, int32_t s, int32_t w,
+                    int32_t h, std::span<const TBox> wanted);
 
 }  // namespace kartolo

@@ -159,18 +159,24 @@ bool Plain(const TCanvasCall& call)
 // The boxes of a polygon's edges that the view's edge cuts in either
 // position, widened by the pen.  An edge well inside both views is drawn
 // the same moved; the edges cut are drawn from where the cut falls.
+//
+// A line drawn with a one-pixel pen is clipped to the surface segment by
+// segment and stepped from where the clip falls, so a segment the view's
+// edge cuts may take other pixels once moved; its other segments (`open`:
+// no edge back to the start) are drawn the same.
 template <class Emit>
-void CutEdges(const TCanvasCall& o, const TCanvasCall& n, const TShift& shift, TSize view, Emit emit)
+void CutEdges(const TCanvasCall& o, const TCanvasCall& n, const TShift& shift, TSize view, Emit emit,
+              bool open = false)
 {
-    const size_t count = n.Points.size();
-    const bool plain = Plain(o) && Plain(n);
+    const size_t count = n.Points.size() - (open ? 1 : 0);
+    const bool plain = open || (Plain(o) && Plain(n));
     const int64_t pad = std::max<int64_t>(n.State.Pen.Width, o.State.Pen.Width) / 2 + 2;
     auto inside = [&view, pad](int64_t l, int64_t t, int64_t r, int64_t b) {
         return l > pad && t > pad && r < view.Width - 1 - pad && b < view.Height - 1 - pad;
     };
     for (size_t k = 0; k < count; ++k) {
         TBounds edge;
-        for (size_t j : {k, (k + 1) % count}) {
+        for (size_t j : {k, (k + 1) % n.Points.size()}) {
             edge.Add(n.Points[j], TShift{});
             edge.Add(o.Points[j], shift);
         }
@@ -194,6 +200,12 @@ void CutEdges(const TCanvasCall& o, const TCanvasCall& n, const TShift& shift, T
         for (const TBounds& end : ends)
             if (!end.Empty() && end.T <= end.B) emit(end, pad);
     }
+}
+
+bool ThinLine(const TCanvasCall& call)
+{
+    const bool line = call.Op == CanvasOp::Polyline || call.Op == CanvasOp::Polygon;
+    return line && call.Points.size() >= 2 && call.State.Pen.Kind != PenKind::None && call.State.Pen.Width <= 1;
 }
 
 bool IsFill(const TCanvasCall& call)
@@ -224,9 +236,15 @@ bool DifferingBoxes(const RecordingCanvas& old, const RecordingCanvas& now, cons
         if (n.Op == CanvasOp::ResetTransform || n.Op == CanvasOp::SetClipRect) band = bandBefore = nullptr;
         // A fill that the surface's edge cuts is scan-converted from where
         // the edge cuts it, which need not give the same pixels once moved.
-        const bool cut = IsFill(n) && CutByTheView(o, n, band, bandBefore, view);
+        const bool thinCut = ThinLine(n) && CutByTheView(o, n, band, bandBefore, view);
+        const bool cut = thinCut || (IsFill(n) && CutByTheView(o, n, band, bandBefore, view));
         const bool same = shift.SameCall(o, n);
         if (!cut && same) continue;
+        if (thinCut && same && !n.State.Rotation) {
+            // A filled polygon's cut edges are among those of its outline.
+            CutEdges(o, n, shift, view, emit, n.Op == CanvasOp::Polyline);
+            continue;
+        }
         if (cut && same && !n.State.Rotation) {
             // Upright boxes fill whole pixels however they are cut; a
             // polygon differs only along the edges that cross the view.

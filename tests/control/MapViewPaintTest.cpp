@@ -45,7 +45,9 @@ int LibrarySymbol(TMapDocument& doc, int32_t w, int32_t h, bool constSize)
 // captions, houses (bitmaps), parks with a pattern-free fill, a selected
 // area (hatched), a railway decorated along many vertices, constant-size
 // bus stops with captions, a scaled symbol list, and a network line with
-// markers and a caption and a network symbol.
+// markers and a caption and a network symbol; long mains without a
+// caption, wide and thin, zigzag across the whole city through every strip
+// (their segments far from a strip are left out there).
 void BuildCity(TMapDocument& doc)
 {
     TMapPage* page = doc.Pages()->CurrentPage();
@@ -119,6 +121,15 @@ void BuildCity(TMapDocument& doc)
     pipe->SetColor(0x0000C0);
     pipe->Node(0)->SetFlags(CommNodeFlag::Source | CommNodeFlag::Active);
     pipe->Params()->SetText(CommObjectParam::Caption, "Водопровод");
+    for (const int32_t width : {11, 0}) {
+        TMapComm* main = level->CommObject(level->Add());
+        for (int32_t i = 0; i <= 60; ++i)
+            main->AddNode(-50 + i * 70 + (i % 3) * 9, 200 + width * 40 + (i % 2) * 170 + i * 55 - (i % 5) * 13);
+        for (int32_t i = 0; i <= 40; ++i) main->AddNode(4100 - i * 97, 3900 - (i % 2) * 300 - i * 20);
+        main->SetWidth(width);
+        main->SetColor(width ? 0x8000A0 : 0xC04000);
+        main->Node(30)->SetFlags(CommNodeFlag::Source);
+    }
 }
 
 bool HasText(const TMapObject* o) { return !o->Params()->GetText(MapObjectParam::Caption).empty(); }
