@@ -39,7 +39,7 @@ TPoint ScreenPoint(const TMapCommNode& node, const TCommView& v)
 }
 
 // The pen is selected only when there is a marker to draw: most lines have none.
-void DrawMarkers(const TMapComm& o, Canvas& canvas, const std::vector<TPoint>& points)
+void DrawMarkers(const TMapComm& o, Canvas& canvas, const TCommView& v)
 {
     bool penSet = false;
     for (int i = 0; i < o.NodesCount(); ++i) {
@@ -54,50 +54,14 @@ void DrawMarkers(const TMapComm& o, Canvas& canvas, const std::vector<TPoint>& p
             penSet = true;
         }
         canvas.SetBrush(TBrush::Solid(color));
-        const TPoint p = points[size_t(i)];
+        const TPoint p = ScreenPoint(node, v);
         canvas.DrawEllipse(p.X - NodeMarkerRadius, p.Y - NodeMarkerRadius, p.X + NodeMarkerRadius,
                            p.Y + NodeMarkerRadius);
     }
 }
 
-// Whether a segment, widened by `reach` pixels, meets one of the boxes.
-bool SegmentMeets(TPoint a, TPoint b, int64_t reach, std::span<const TBox> boxes)
-{
-    const int64_t l = int64_t(std::min(a.X, b.X)) - reach, r = int64_t(std::max(a.X, b.X)) + reach;
-    const int64_t t = int64_t(std::min(a.Y, b.Y)) - reach, bottom = int64_t(std::max(a.Y, b.Y)) + reach;
-    return std::any_of(boxes.begin(), boxes.end(), [&](const TBox& box) {
-        return l < int64_t(box.X) + box.Width && r >= box.X && t < int64_t(box.Y) + box.Height && bottom >= box.Y;
-    });
-}
-
-// A solid line is drawn segment by segment, each with its joins to its
-// neighbours: the runs of segments that come within the pen's reach of the
-// wanted boxes, with one segment more at either end (so every join near
-// the boxes is drawn, and the ends cut off lie too far away for their caps
-// to reach), cover there exactly the pixels the whole line covers.
-void DrawSolidNear(Canvas& canvas, const std::vector<TPoint>& points, int32_t penWidth, std::span<const TBox> wanted)
-{
-    const int64_t reach = int64_t(penWidth) + 4;
-    const size_t segments = points.size() - 1;
-    size_t k = 0;
-    while (k < segments) {
-        if (!SegmentMeets(points[k], points[k + 1], reach, wanted)) {
-            ++k;
-            continue;
-        }
-        const size_t first = k > 0 ? k - 1 : 0;
-        size_t last = k;  // the last segment of the run
-        // A run goes on while a segment within reach follows within two.
-        for (size_t next = k + 1; next < segments && next <= last + 3; ++next)
-            if (SegmentMeets(points[next], points[next + 1], reach, wanted)) last = next;
-        last = std::min(last + 1, segments - 1);
-        canvas.DrawPolyline(std::span<const TPoint>(points.data() + first, last - first + 2));
-        k = last + 1;
-    }
-}
-
-void DrawLine(const TMapComm& o, Canvas& canvas, const TCommView& v, const std::vector<TPoint>& points,
-              std::span<const TBox> wanted)
+// The fill symbol a line is drawn as a chain of, if any.
+const TMapMark* ChainMark(const TMapComm& o, const TCommView& v)
 {
     const TMapMarks* marks = o.Marks();
     const TMapMark* fill = marks ? marks->Item(o.FillMarkIndex()) : nullptr;
@@ -105,17 +69,103 @@ void DrawLine(const TMapComm& o, Canvas& canvas, const TCommView& v, const std::
     // extended product (4.00000000000000008) would keep the chain, but a
     // symbol "4 pixels high or less" is meant to, so the height is compared
     // in whole pixel hundredths.
-    if (fill && int64_t(fill->Size().Height) * int64_t(v.S) > 400) {
+    return fill && int64_t(fill->Size().Height) * int64_t(v.S) > 400 ? fill : nullptr;
+}
+
+// Whether a line may leave out what cannot reach `wanted`: only a plain
+// solid one, each of whose pixels is given by its own segment and the
+// joins at that segment's ends (a chain is laid from the line's start, a
+// caption along one of its segments).
+bool CutsToWanted(const TMapComm& o, const TCommView& v, std::span<const TBox> wanted)
+{
+    return !wanted.empty() && !o.IsSymbol() && !ChainMark(o, v) && !HasParamText(o.Params(), CommObjectParam::Caption);
+}
+
+// A box of pixels in map units: every node whose pixel falls in it lies in
+// these units (the pixel of x is trunc(s × (x − o) × 0.01)).
+struct TUnitBox {
+    int64_t L, T, R, B;
+};
+
+TUnitBox UnitsOf(const TBox& box, const TCommView& v)
+{
+    auto below = [&v](int64_t px, int32_t o) { return o + int64_t(std::floor(double(px - 1) * 100 / v.S)) - 1; };
+    auto above = [&v](int64_t px, int32_t o) { return o + int64_t(std::ceil(double(px + 1) * 100 / v.S)) + 1; };
+    return {below(box.X, v.Ox), below(box.Y, v.Oy), above(int64_t(box.X) + box.Width, v.Ox),
+            above(int64_t(box.Y) + box.Height, v.Oy)};
+}
+
+// The wanted boxes in map units, widened by `reach` pixels (a unit more for
+// the rounding).  A paint of strips asks for the same boxes object after
+// object: they are turned into units once.
+const std::vector<TUnitBox>& WantedUnits(std::span<const TBox> wanted, const TCommView& v, int64_t reach)
+{
+    static thread_local std::vector<TBox> lastWanted;
+    static thread_local TCommView lastView;
+    static thread_local std::vector<TUnitBox> units, widened;
+    const bool same = lastView.Ox == v.Ox && lastView.Oy == v.Oy && lastView.S == v.S &&
+                      std::equal(wanted.begin(), wanted.end(), lastWanted.begin(), lastWanted.end());
+    if (!same) {
+        lastWanted.assign(wanted.begin(), wanted.end());
+        lastView = v;
+        units.clear();
+        for (const TBox& box : wanted) units.push_back(UnitsOf(box, v));
+    }
+    const int64_t grow = int64_t(std::ceil(double(reach) * 100 / v.S)) + 1;
+    widened.clear();
+    for (const TUnitBox& u : units) widened.push_back({u.L - grow, u.T - grow, u.R + grow, u.B + grow});
+    return widened;
+}
+
+bool SegmentMeets(const TMapCommNode& a, const TMapCommNode& b, const std::vector<TUnitBox>& boxes)
+{
+    const int64_t l = std::min(a.X(), b.X()), r = std::max(a.X(), b.X());
+    const int64_t t = std::min(a.Y(), b.Y()), bottom = std::max(a.Y(), b.Y());
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [&](const TUnitBox& u) { return l <= u.R && r >= u.L && t <= u.B && bottom >= u.T; });
+}
+
+// The runs of segments that come within the pen's reach of the wanted
+// boxes, with one segment more at either end, cover there exactly the
+// pixels the whole line covers: every join near the boxes is drawn, and
+// the ends cut off lie too far away for their caps to reach.  Only the
+// nodes of those runs are turned into pixels.
+void DrawSolidNear(const TMapComm& o, Canvas& canvas, const TCommView& v, int32_t penWidth,
+                   std::span<const TBox> wanted)
+{
+    static thread_local std::vector<TPoint> run;
+    const std::vector<TUnitBox>& boxes = WantedUnits(wanted, v, int64_t(penWidth) + 4);
+    const int segments = o.NodesCount() - 1;
+    auto near = [&](int k) { return SegmentMeets(*o.Node(k), *o.Node(k + 1), boxes); };
+    int k = 0;
+    while (k < segments) {
+        if (!near(k)) {
+            ++k;
+            continue;
+        }
+        const int first = std::max(k - 1, 0);
+        int last = k;  // the last segment of the run
+        // A run goes on over a gap of up to two segments.
+        for (int next = k + 1; next < segments && next <= last + 3; ++next)
+            if (near(next)) last = next;
+        last = std::min(last + 1, segments - 1);
+        run.clear();
+        for (int i = first; i <= last + 1; ++i) run.push_back(ScreenPoint(*o.Node(i), v));
+        canvas.DrawPolyline(run);
+        k = last + 1;
+    }
+}
+
+void DrawLine(const TMapComm& o, Canvas& canvas, const TCommView& v, const std::vector<TPoint>& points)
+{
+    if (const TMapMark* fill = ChainMark(o, v)) {
         DrawDecoratedLine(canvas, points, *fill, v.S, false);
         canvas.SetClipRect(0, 0, v.W, v.H);
     } else {
-        const int32_t width = ScalePx(v.S, o.Width());
-        canvas.SetPen(TPen::Solid(width, o.Color()));
-        // A caption is laid out along its line: such a line stays whole.
-        if (wanted.empty() || HasParamText(o.Params(), CommObjectParam::Caption)) canvas.DrawPolyline(points);
-        else DrawSolidNear(canvas, points, width, wanted);
+        canvas.SetPen(TPen::Solid(ScalePx(v.S, o.Width()), o.Color()));
+        canvas.DrawPolyline(points);
     }
-    DrawMarkers(o, canvas, points);
+    DrawMarkers(o, canvas, v);
 }
 
 struct TSegment {
@@ -192,6 +242,13 @@ bool DrawCommObject(const TMapComm& o, Canvas& canvas, int32_t ox, int32_t oy, i
     if (!InView(o, v)) return false;
     const int nodes = o.NodesCount();
     if (o.IsSymbol() ? nodes < 1 : nodes < 2) return false;
+    if (CutsToWanted(o, v, wanted)) {
+        const int32_t width = ScalePx(v.S, o.Width());
+        canvas.SetPen(TPen::Solid(width, o.Color()));
+        DrawSolidNear(o, canvas, v, width, wanted);
+        DrawMarkers(o, canvas, v);
+        return true;
+    }
     static thread_local std::vector<TPoint> points;
     points.clear();
     for (int i = 0; i < nodes; ++i) points.push_back(ScreenPoint(*o.Node(i), v));
@@ -202,7 +259,7 @@ bool DrawCommObject(const TMapComm& o, Canvas& canvas, int32_t ox, int32_t oy, i
                        v.S, SymbolMode::Normal);
         }
     } else {
-        DrawLine(o, canvas, v, points, wanted);
+        DrawLine(o, canvas, v, points);
     }
     DrawCaption(o, canvas, v, points);
     return true;
