@@ -38,17 +38,25 @@ TPoint ScreenPoint(const TMapCommNode& node, const TCommView& v)
     return {MapToPx(v.S, node.X(), v.Ox), MapToPx(v.S, node.Y(), v.Oy)};
 }
 
-// The pen is selected only when there is a marker to draw: most lines have none.
-void DrawMarkers(const TMapComm& o, Canvas& canvas, const TCommView& v)
+// The colour of a node's marker; false when it has none.
+bool MarkerColor(const TMapCommNode& node, TColor& color)
+{
+    const bool active = node.Has(CommNodeFlag::Active);
+    if (node.Has(CommNodeFlag::Source)) color = active ? SourceActiveColor : SourcePassiveColor;
+    else if (node.Has(CommNodeFlag::Bound) && node.LayerIndex() == -1) color = active ? BoundActiveColor : BoundPassiveColor;
+    else return false;
+    return true;
+}
+
+// The pen is selected only when there is a marker to draw: most lines have
+// none.  `marked` lists the nodes with a marker, in order.
+void DrawMarkers(const TMapComm& o, Canvas& canvas, const TCommView& v, std::span<const int> marked)
 {
     bool penSet = false;
-    for (int i = 0; i < o.NodesCount(); ++i) {
+    for (int i : marked) {
         const TMapCommNode& node = *o.Node(i);
-        const bool active = node.Has(CommNodeFlag::Active);
         TColor color = 0;
-        if (node.Has(CommNodeFlag::Source)) color = active ? SourceActiveColor : SourcePassiveColor;
-        else if (node.Has(CommNodeFlag::Bound) && node.LayerIndex() == -1) color = active ? BoundActiveColor : BoundPassiveColor;
-        else continue;
+        if (!MarkerColor(node, color)) continue;
         if (!penSet) {
             canvas.SetPen(TPen::Solid(1, o.Color()));
             penSet = true;
@@ -58,6 +66,16 @@ void DrawMarkers(const TMapComm& o, Canvas& canvas, const TCommView& v)
         canvas.DrawEllipse(p.X - NodeMarkerRadius, p.Y - NodeMarkerRadius, p.X + NodeMarkerRadius,
                            p.Y + NodeMarkerRadius);
     }
+}
+
+void DrawMarkers(const TMapComm& o, Canvas& canvas, const TCommView& v)
+{
+    static thread_local std::vector<int> marked;
+    marked.clear();
+    TColor color = 0;
+    for (int i = 0; i < o.NodesCount(); ++i)
+        if (MarkerColor(*o.Node(i), color)) marked.push_back(i);
+    DrawMarkers(o, canvas, v, marked);
 }
 
 // The fill symbol a line is drawn as a chain of, if any.
@@ -133,13 +151,24 @@ bool SegmentMeets(const TMapCommNode& a, const TMapCommNode& b, const std::vecto
 void DrawSolidNear(const TMapComm& o, Canvas& canvas, const TCommView& v, int32_t penWidth,
                    std::span<const TBox> wanted)
 {
+    static thread_local std::vector<uint8_t> near;
+    static thread_local std::vector<int> marked;
     static thread_local std::vector<TPoint> run;
     const std::vector<TUnitBox>& boxes = WantedUnits(wanted, v, int64_t(penWidth) + 4);
-    const int segments = o.NodesCount() - 1;
-    auto near = [&](int k) { return SegmentMeets(*o.Node(k), *o.Node(k + 1), boxes); };
+    const int nodes = o.NodesCount();
+    const int segments = nodes - 1;
+    // One walk over the nodes: which segments are near, which nodes carry a marker.
+    near.assign(size_t(segments), 0);
+    marked.clear();
+    TColor color = 0;
+    for (int i = 0; i < nodes; ++i) {
+        const TMapCommNode& node = *o.Node(i);
+        if (MarkerColor(node, color)) marked.push_back(i);
+        if (i < segments) near[size_t(i)] = SegmentMeets(node, *o.Node(i + 1), boxes);
+    }
     int k = 0;
     while (k < segments) {
-        if (!near(k)) {
+        if (!near[size_t(k)]) {
             ++k;
             continue;
         }
@@ -147,13 +176,14 @@ void DrawSolidNear(const TMapComm& o, Canvas& canvas, const TCommView& v, int32_
         int last = k;  // the last segment of the run
         // A run goes on over a gap of up to two segments.
         for (int next = k + 1; next < segments && next <= last + 3; ++next)
-            if (near(next)) last = next;
+            if (near[size_t(next)]) last = next;
         last = std::min(last + 1, segments - 1);
         run.clear();
         for (int i = first; i <= last + 1; ++i) run.push_back(ScreenPoint(*o.Node(i), v));
         canvas.DrawPolyline(run);
         k = last + 1;
     }
+    DrawMarkers(o, canvas, v, marked);
 }
 
 void DrawLine(const TMapComm& o, Canvas& canvas, const TCommView& v, const std::vector<TPoint>& points)
@@ -246,7 +276,6 @@ bool DrawCommObject(const TMapComm& o, Canvas& canvas, int32_t ox, int32_t oy, i
         const int32_t width = ScalePx(v.S, o.Width());
         canvas.SetPen(TPen::Solid(width, o.Color()));
         DrawSolidNear(o, canvas, v, width, wanted);
-        DrawMarkers(o, canvas, v);
         return true;
     }
     static thread_local std::vector<TPoint> points;
