@@ -21,9 +21,9 @@ int32_t ObjectTypeOfTag(uint32_t tag)
 
 TMapObjects::TMapObjects(TMapObjects* library, TMapPage* page)
     : m_objectDescriptors(MakeRef<TParams>()),
+      m_arena(new TObjectArena(m_objectDescriptors.Get())),
       m_layerDescriptors(MakeRef<TParams>()),
       m_params(MakeRef<TObjectParam>(m_layerDescriptors.Get())),
-      m_arena(new TObjectArena(m_objectDescriptors.Get())),
       m_library(library),
       m_page(page)
 {

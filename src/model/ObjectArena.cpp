@@ -42,6 +42,7 @@ constexpr size_t LargestChunkBytes = size_t(2) << 20;
 constexpr size_t MappedChunkBytes = size_t(64) << 10;
 
 std::atomic<size_t> s_allReserved{0};
+std::atomic<size_t> s_allMappedInUse{0};
 
 size_t Rounded(size_t bytes) { return std::max<size_t>(8, (bytes + 7) & ~size_t(7)); }
 
@@ -97,6 +98,7 @@ TObjectArena::~TObjectArena()
         GiveBackChunk(chunk.start, chunk.bytes);
     }
     s_allReserved.fetch_sub(m_reserved, std::memory_order_relaxed);
+    s_allMappedInUse.fetch_sub(m_mappedInUse, std::memory_order_relaxed);
 }
 
 void TObjectArena::NewChunk(size_t atLeast)
@@ -108,6 +110,7 @@ void TObjectArena::NewChunk(size_t atLeast)
     m_chunks.push_back({chunk, bytes});
     m_reserved += bytes;
     s_allReserved.fetch_add(bytes, std::memory_order_relaxed);
+    m_chunkMapped = bytes >= MappedChunkBytes;
     m_next = static_cast<char*>(chunk);
     m_end = m_next + bytes;
     ARENA_POISON(chunk, bytes);
@@ -118,6 +121,10 @@ void* TObjectArena::Carve(size_t bytes)
     if (size_t(m_end - m_next) < bytes) NewChunk(bytes);
     void* block = m_next;
     m_next += bytes;
+    if (m_chunkMapped) {
+        m_mappedInUse += bytes;
+        s_allMappedInUse.fetch_add(bytes, std::memory_order_relaxed);
+    }
     return block;
 }
 
@@ -168,6 +175,8 @@ void TObjectArena::Free(void* block, size_t bytes)
 }
 
 size_t TObjectArena::AllReservedBytes() { return s_allReserved.load(std::memory_order_relaxed); }
+
+size_t TObjectArena::AllMappedBytesInUse() { return s_allMappedInUse.load(std::memory_order_relaxed); }
 
 void TObjectArena::NoteHeavy(TMapObject* object)
 {

@@ -59,6 +59,10 @@ public:
     // Bytes taken from the system by this arena, and by all arenas now.
     size_t ReservedBytes() const { return m_reserved; }
     static size_t AllReservedBytes();
+    // Bytes handed out of mapped chunks by all arenas now: the memory a
+    // count of heap allocations does not see (a mapped chunk's untouched
+    // tail costs nothing).
+    static size_t AllMappedBytesInUse();
 
 private:
     struct BigBlock;
@@ -77,6 +81,8 @@ private:
     char* m_end = nullptr;
     size_t m_nextChunkBytes;
     size_t m_reserved = 0;
+    size_t m_mappedInUse = 0;
+    bool m_chunkMapped = false;
     // Free blocks by size in 8-byte steps, linked through their first word.
     void* m_free[MaxPooledBytes / 8 + 1] = {};
     BigBlock* m_big = nullptr;

@@ -114,7 +114,8 @@ TScriptResult TScriptHost::Evaluate(const std::string& source, const std::string
 
 TScriptResult TScriptHost::LoadFunctions(const TMapFunctions& functions)
 {
-    TScriptResult result{.Ok = true};
+    TScriptResult result;
+    result.Ok = true;
     for (int i = 0; i < functions.Count() && result.Ok; ++i) {
         const TMapFunction& function = *functions.Item(i);
         result = Evaluate(Cp1251::ToUtf8(function.Code()), Cp1251::ToUtf8(function.Name()));

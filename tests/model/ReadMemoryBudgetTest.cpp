@@ -18,6 +18,7 @@
 #include "model/MapObjects.h"
 #include "model/MapPage.h"
 #include "model/MapPages.h"
+#include "model/ObjectArena.h"
 #include "networks/MapCommTags.h"
 #include "support/MapFixtures.h"
 
@@ -111,11 +112,6 @@ void EmptyRecordsOfEveryKind(ByteWriter& out, int each)
         SymbolRefs(out, 1);
         SymbolListObject(out, [](ByteWriter& o) { SymbolTable(o, 0, 0); });
     }
-}
-
-void UnknownRecords(ByteWriter& out, int count)
-{
-    for (int i = 0; i < count; ++i) ChunkScope record(out, kUnknownRecordTag);
 }
 
 // A version-2 map: document values, the library layer, the network symbols,
@@ -219,8 +215,13 @@ TEST(ReadMemoryBudgetTest, CraftedMapsReadWithinAFixedMultipleOfTheirSize)
         auto doc = MakeRef<TMapDocument>();
         test::ResetAllocationPeak();
         const size_t before = test::AllocatedBytes();
+        // Large arena chunks are mapped, not allocated: what is carved out
+        // of them is counted apart (an arena gives nothing back while its
+        // layer is read).
+        const size_t mappedBefore = TObjectArena::AllMappedBytesInUse();
         ASSERT_EQ(doc->Open(path), OpenOk);
-        const size_t peak = test::PeakAllocatedBytes() - before;
+        const size_t peak =
+            test::PeakAllocatedBytes() - before + (TObjectArena::AllMappedBytesInUse() - mappedBefore);
         std::printf("%-45s file %8zu  peak %10zu  %.2f x\n", crafted.name, bytes.size(), peak,
                     double(peak) / double(bytes.size()));
         EXPECT_EQ(crafted.made(*doc), crafted.expected);

@@ -349,7 +349,9 @@ TEST(CommTracesEquivalence, TheShortestIsNeverLongerThanWhatTheOrdersFind)
             EXPECT_EQ(route.Node(0), start);
             EXPECT_TRUE(route.Last()->X() == end->X() && route.Last()->Y() == end->Y());
             EXPECT_TRUE(StepsAreLegal(*f.levels, route));
-            if (i > 0) EXPECT_LE(shortest->Route(i - 1)->Length(), route.Length());
+            if (i > 0) {
+                EXPECT_LE(shortest->Route(i - 1)->Length(), route.Length());
+            }
         }
         for (int32_t algorithm = TraceFewestTransitions; algorithm <= TraceProgress; ++algorithm) {
             Ref<TMapCommTraces> ordered;
@@ -388,7 +390,9 @@ TEST(CommTracesEquivalence, LongListsKeepTheirOrder)
         TMapCommTraces::Search(f.page, slot, start, end, 300, algorithm, 6000, 5);
         reference.Run(start, 5);
         // The nearest orders find their routes before the list grows long.
-        if (algorithm == TraceFewestTransitions || algorithm == TraceProgress) EXPECT_GT(slot->Count(), 2048);
+        if (algorithm == TraceFewestTransitions || algorithm == TraceProgress) {
+            EXPECT_GT(slot->Count(), 2048);
+        }
         ExpectSameRoutes(reference, *slot);
     }
 }
