@@ -2,25 +2,17 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 #include <functional>
+
+#include "viewer/ToolGlyphs.h"
 
 namespace kartolo::GPSGlyphs {
 namespace {
 
 constexpr int Side = 16;
 
-QIcon Drawn(const std::function<void(QPainter&)>& draw)
-{
-    QPixmap pixmap(Side, Side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    painter.end();
-    return QIcon(pixmap);
-}
+QIcon Drawn(const std::function<void(QPainter&)>& draw) { return Glyphs::Drawn(draw, Side); }
 
 }  // namespace
 

@@ -32,13 +32,14 @@ void Lens(QPainter& p, bool plus)
 
 }  // namespace
 
-QIcon Drawn(const std::function<void(QPainter&)>& draw)
+QIcon Drawn(const std::function<void(QPainter&)>& draw, int side)
 {
-    QPixmap pixmap(Side, Side);
+    QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     draw(painter);
+    painter.end();
     return QIcon(pixmap);
 }
 

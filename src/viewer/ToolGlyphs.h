@@ -11,8 +11,9 @@ class QPainter;
 
 namespace kartolo::Glyphs {
 
-// A 20 × 20 glyph drawn antialiased on a clear ground.
-QIcon Drawn(const std::function<void(QPainter&)>& draw);
+// A glyph of side × side pixels (the tool buttons' 20 unless told) drawn
+// antialiased on a clear ground.
+QIcon Drawn(const std::function<void(QPainter&)>& draw, int side = 20);
 
 QIcon Open();
 QIcon ActualSize();

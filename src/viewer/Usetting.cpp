@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <string>
+
 #include "base/Cp1251.h"
 #include "base/FileIO.h"
 #include "base/NumberText.h"
@@ -62,6 +64,20 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* caption)
 }
 
 QGroupBox* Group(QWidget* parent, const char* caption) { return new QGroupBox(U(caption), parent); }
+
+// The two kinds of coordinates the grid and the cursor can be shown in;
+// the buttons are named `prefix` + "Line" and `prefix` + "Round".
+QGroupBox* CoordinateKinds(QWidget* parent, const char* caption, const std::string& prefix, QRadioButton*& linear,
+                           QRadioButton*& angular)
+{
+    QGroupBox* group = Group(parent, caption);
+    auto* layout = new QVBoxLayout(group);
+    linear = Radio(group, (prefix + "Line").c_str(), "Прямоугольные (линейные)");
+    angular = Radio(group, (prefix + "Round").c_str(), "Угловые");
+    layout->addWidget(linear);
+    layout->addWidget(angular);
+    return group;
+}
 
 // A text shown as the user writes numbers; the record keeps single precision.
 QString CoefficientText(float value) { return QString::fromStdString(FloatToText(double(value))); }
@@ -160,20 +176,8 @@ QWidget* TSetting::BuildInterface()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    QGroupBox* grid = Group(page, "Координаты сетки");
-    auto* gridLayout = new QVBoxLayout(grid);
-    GCLine = Radio(grid, "GCLine", "Прямоугольные (линейные)");
-    GCRound = Radio(grid, "GCRound", "Угловые");
-    gridLayout->addWidget(GCLine);
-    gridLayout->addWidget(GCRound);
-    layout->addWidget(grid);
-    QGroupBox* cursor = Group(page, "Координаты курсора");
-    auto* cursorLayout = new QVBoxLayout(cursor);
-    CCLine = Radio(cursor, "CCLine", "Прямоугольные (линейные)");
-    CCRound = Radio(cursor, "CCRound", "Угловые");
-    cursorLayout->addWidget(CCLine);
-    cursorLayout->addWidget(CCRound);
-    layout->addWidget(cursor);
+    layout->addWidget(CoordinateKinds(page, "Координаты сетки", "GC", GCLine, GCRound));
+    layout->addWidget(CoordinateKinds(page, "Координаты курсора", "CC", CCLine, CCRound));
     layout->addStretch(1);
     return page;
 }
