@@ -160,9 +160,7 @@ void TMapScripting::RunOpeningFunction(bool openedByUser)
     QMetaObject::invokeMethod(
         this,
         [this, generation = m_generation] {
-            if (generation != m_generation || !m_document || m_openingRun || !Ready()) return;
-            m_openingRun = true;
-            RunStep(OpeningStep());
+            if (generation == m_generation && m_document && !m_openingRun && Ready()) RunOpeningOnce();
         },
         Qt::QueuedConnection);
 }
@@ -179,13 +177,16 @@ TScriptStep TMapScripting::OpeningStep() const
 
 void TMapScripting::Run(const TScriptStep& step)
 {
-    if (step.What == TScriptStep::Kind::Nothing || !Ready()) return;
-    if (!m_openingRun) {
-        m_openingRun = true;
-        const TScriptStep opening = OpeningStep();
-        if (opening.What != TScriptStep::Kind::Nothing && !RunStep(opening)) return;
-    }
+    if (step.What == TScriptStep::Kind::Nothing || !Ready() || !RunOpeningOnce()) return;
     RunStep(step);
+}
+
+bool TMapScripting::RunOpeningOnce()
+{
+    if (m_openingRun) return true;
+    m_openingRun = true;
+    const TScriptStep opening = OpeningStep();
+    return opening.What == TScriptStep::Kind::Nothing || RunStep(opening);
 }
 
 bool TMapScripting::RunStep(const TScriptStep& step)

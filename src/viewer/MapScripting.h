@@ -96,6 +96,9 @@ private:
     // One run and its report; false when the map went during it.
     bool RunStep(const TScriptStep& step);
     TScriptStep OpeningStep() const;
+    // The opening function, unless it has run for this map; false when the
+    // map went during it.
+    bool RunOpeningOnce();
     // Asks when need be; makes the engine and loads the map's functions.
     bool Ready();
     bool Succeeded(const TScriptResult& result);

@@ -283,6 +283,12 @@ int32_t TMap::MapHeight() const { return ZCMMap->height(); }
 
 void TMap::OpenMap(const std::string& fileName)
 {
+    ReadMap(fileName);
+    m_scripting->RunOpeningFunction(false);
+}
+
+void TMap::ReadMap(const std::string& fileName)
+{
     m_session.ResetRouteSearch();
     m_session.SetSelectedRoute(nullptr);
 
@@ -302,7 +308,6 @@ void TMap::OpenMap(const std::string& fileName)
     m_session.MapOpened(pages);
     RebuildPagesMenu();
     m_scripting->Attach(*ZCMMap->Document(), ZCMMap->get_FileName());
-    m_scripting->RunOpeningFunction(false);
     // Only a map that was there and read goes on the list: the document keeps
     // its last result when a file cannot even be opened.
     const QFileInfo opened(QFile::decodeName(QByteArray::fromStdString(fileName)));
@@ -319,7 +324,7 @@ void TMap::OpenMap(const std::string& fileName)
 // automation client opened runs its opening script only when allowed before.
 void TMap::OpenMapForUser(const std::string& fileName)
 {
-    OpenMap(fileName);
+    ReadMap(fileName);
     m_scripting->RunOpeningFunction(true);
     ZCMMap->update();
 }

@@ -140,6 +140,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Reads the map into the control and gives its script data to the
+    // scripting; the callers decide how its opening function may run.
+    void ReadMap(const std::string& fileName);
     void BuildStatusBar();
     void ConnectControls();
     void FormCreate();
