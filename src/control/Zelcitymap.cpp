@@ -67,6 +67,7 @@ void TZelCityMap::NewDocument()
     CurrentLayersEdit()->ShowPage(nullptr);
     m_viewPaint->Cancel();
     m_document = MakeRef<TMapDocument>();
+    m_readFileName.clear();
     m_document->Pages()->SetLayerListObserver(CurrentLayersEdit());
     m_document->Pages()->Add();
     m_document->SetPaintHook([this](TMapPage& page, Canvas& canvas) { RaiseMapPaint(page, canvas); });
@@ -254,7 +255,7 @@ void TZelCityMap::OpenFile()
 {
     const bool findWasOurs = FindPageIsOurs();
     m_viewPaint->Cancel();
-    m_document->Open(m_fileName);
+    if (m_document->Open(m_fileName) == OpenOk) m_readFileName = m_fileName;
     HandViewToPages();
     CentrePagesOnContent();
     m_document->Pages()->SetLayerListObserver(m_document->Pages()->LayerListObserver());

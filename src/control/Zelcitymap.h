@@ -73,6 +73,10 @@ public:
     // Opens a map: a local file, or an "http:"/"https:" URL through the cache
     // folder.  Empty text gives a fresh document with one empty page.
     void set_FileName(const std::string& fileName);
+    // The file the shown document was read from: a name that could not be
+    // read leaves the document, and this, as they were (empty for a fresh
+    // document).
+    const std::string& ReadFileName() const { return m_readFileName; }
 
     // Published properties.
     std::string Proxy, ProxyUser, ProxyPassword;
@@ -186,6 +190,7 @@ private:
 
     Ref<TMapDocument> m_document;
     std::string m_fileName;
+    std::string m_readFileName;
     QPoint m_anchor;
     TMapNavigate* m_xNavigator = nullptr;
     TMapNavigate* m_yNavigator = nullptr;

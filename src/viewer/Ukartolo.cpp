@@ -307,7 +307,9 @@ void TMap::ReadMap(const std::string& fileName)
     pages.SetCurrentPage(0);
     m_session.MapOpened(pages);
     RebuildPagesMenu();
-    m_scripting->Attach(*ZCMMap->Document(), ZCMMap->get_FileName());
+    // Under the name it was read from: a file that could not be read leaves
+    // the old map, whose scripts keep the old map's answer.
+    m_scripting->Attach(*ZCMMap->Document(), ZCMMap->ReadFileName());
     // Only a map that was there and read goes on the list: the document keeps
     // its last result when a file cannot even be opened.
     const QFileInfo opened(QFile::decodeName(QByteArray::fromStdString(fileName)));

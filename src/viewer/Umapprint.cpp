@@ -442,6 +442,8 @@ void TMapPrint::BitBtn1Click()
                              Native(QString::fromUtf8("Файл «%1» не записан: %2")
                                         .arg(fileName, QString::fromUtf8(saved.Error.c_str()))),
                              "ICONWARNING");
+            // The form stays with its sheets so that another file can be chosen.
+            return;
         }
     }
     accept();

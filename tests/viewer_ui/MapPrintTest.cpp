@@ -229,6 +229,26 @@ TEST_F(MapPrintTest, WithEverySheetCrossedOutNothingIsPrintedAndTheFormCloses)
     EXPECT_EQ(print->result(), QDialog::Accepted);
 }
 
+TEST_F(MapPrintTest, AFileThatCannotBeWrittenKeepsTheFormAndItsSheetsForAnotherTry)
+{
+    PrepareManual(2, 1);
+    print->Preview()->resize(315, 350);
+    const TPreviewGeometry g = print->Layout().Preview(315, 350);
+    print->FormMouseDown(print->Layout().Cell(g.Sheets, 0).Left + 2, print->Layout().Cell(g.Sheets, 0).Top + 2);
+    const QString unwritable = dir.filePath("no-such-folder/map.pdf");
+    print->AskPdfFileName = [unwritable] { return unwritable; };
+    print->BitBtn1Click();
+    EXPECT_FALSE(QFile::exists(unwritable));
+    EXPECT_EQ(print->SheetsPrinted(), 0);
+    EXPECT_NE(print->result(), QDialog::Accepted);
+    EXPECT_FALSE(print->Layout().Selected(0));
+    EXPECT_TRUE(print->Layout().Selected(1));
+
+    const std::vector<QImage> pages = PrintToPdf();
+    EXPECT_EQ(pages.size(), 1u);
+    EXPECT_EQ(print->result(), QDialog::Accepted);
+}
+
 // Needs the private print server that scripts/test starts.
 TEST_F(MapPrintTest, EachSheetIsAJobOfItsOwnOnAPrintQueue)
 {

@@ -41,10 +41,12 @@ void AddItem(TMapMenuItemOwner& owner, const char* name, const char* utf8Caption
 
 // One layer of three objects; the menu "Service" runs functions and code,
 // the menu "Tools" becomes a tool bar; a described, an HTML and a text form.
-// With `opening`, the map's opening function adds a tool bar of "Tools".
-std::string ScriptedMapFile(const std::string& name, bool opening = false)
+// With `opening`, the map's opening function adds a tool bar of "Tools";
+// without `guid` the map is known only by its path.
+std::string ScriptedMapFile(const std::string& name, bool opening = false, bool guid = true)
 {
     TMapDocument doc;
+    if (!guid) doc.Params()->SetText(DocumentParam::Guid, "");
     TMapPage* page = doc.Pages()->Page(doc.Pages()->Add());
     TMapObjects* layer = page->Layer(page->AddLayer());
     for (int i = 0; i < ObjectCount; ++i) {
@@ -245,6 +247,23 @@ TEST_F(MapScriptingTest, ADeclinedMapRunsNothingAndIsNotAskedAgain)
     Click(Entry(0, "Покрасить"));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Painted(), 0);
+}
+
+// The map shown after a failed open is still the one read before: its
+// scripts keep that map's answer, not one asked for the file that failed.
+TEST_F(MapScriptingTest, AFileThatCannotBeReadLeavesTheShownMapsAnswer)
+{
+    answer = false;
+    OpenScripted(ScriptedMapFile("pathonly.zcm", false, false));
+    ASSERT_FALSE(window->ZCMMap->Document()->HasStoredGuid());
+    Click(Entry(0, "Покрасить"));
+    ASSERT_EQ(asked, 1);
+    answer = true;
+    window->OpenMap((folder / "missing.zcm").string());
+    Click(Entry(0, "Покрасить"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Painted(), 0);
+    EXPECT_EQ(window->StatusText(), QString::fromUtf8("Сценарии этой карты отключены"));
 }
 
 TEST_F(MapScriptingTest, AnAllowedMapIsRememberedAcrossWindows)
