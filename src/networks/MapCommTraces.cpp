@@ -88,9 +88,9 @@ void TMapCommTraces::RunShortest(TMapCommLevels* levels, TMapCommNode* startNode
 {
     auto routes = TMapShortestRoute::Find(levels, startNode, m_endNode, wanted, control);
     m_cancelled = control && control->Cancelled();
-    std::vector<Ref<TMapNodesList>> made;
+    std::vector<TMapNodesList*> made;
     for (const auto& steps : routes) {
-        auto route = MakeRef<TMapNodesList>();
+        TMapNodesList* route = m_arena.NewRoute();
         route->m_startDistance = route->m_distance = m_startDistance;
         route->m_limit = m_initialLimit;
         route->m_percent = m_percent;
@@ -102,18 +102,19 @@ void TMapCommTraces::RunShortest(TMapCommLevels* levels, TMapCommNode* startNode
                 route->m_distance = d;
             }
             if (step.ByLink && route->Count() > 0) ++route->m_transitions;
-            route->Append(step.Node);
+            route->Append(step.Node, m_arena);
         }
         route->m_complete = true;
-        made.push_back(std::move(route));
+        made.push_back(route);
     }
     std::stable_sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a->Length() < b->Length(); });
-    for (size_t i = 0; i < made.size(); ++i) m_routes.Insert(int(i), std::move(made[i]));
+    for (size_t i = 0; i < made.size(); ++i) m_routes.Insert(int(i), made[i]);
 }
 
 void TMapCommTraces::Expand(TMapCommLevels* levels, int& current, int32_t& found)
 {
-    const Ref<TMapNodesList> route(m_routes.At(current));
+    // The route stays in the arena until it is removed, which only the walks do.
+    TMapNodesList* route = m_routes.At(current);
     const TMapCommNode* last = route->Last();
     if (AtEnd(last)) {
         ++current;
@@ -126,7 +127,7 @@ void TMapCommTraces::Expand(TMapCommLevels* levels, int& current, int32_t& found
         RemoveRoute(current);
         return;
     }
-    m_tracked = !object->OneSided() && k > 0 ? MakeRoute(route.Get(), nullptr, current + 1) : -1;
+    m_tracked = !object->OneSided() && k > 0 ? MakeRoute(route, nullptr, current + 1) : -1;
     Walk(levels, object, current, k + 1, +1, current, found);
     const int backward = m_tracked;
     m_tracked = -1;
@@ -145,7 +146,7 @@ void TMapCommTraces::Walk(TMapCommLevels* levels, TMapComm* object, int index, i
             RemoveRoute(index);
             return;
         }
-        route->Append(node);
+        route->Append(node, m_arena);
         if (AtEnd(node)) {
             if (Accepted(index)) {
                 route->m_complete = true;
@@ -166,18 +167,19 @@ void TMapCommTraces::Walk(TMapCommLevels* levels, TMapComm* object, int index, i
 void TMapCommTraces::Branch(TMapCommLevels* levels, const TMapCommNode* node, int index)
 {
     if (!levels) return;
-    const Ref<TMapNodesList> route(m_routes.At(index));
+    // New routes go behind the parent, which stays where it is.
+    const TMapNodesList* route = m_routes.At(index);
     for (const TMapCommLink& link : node->Links()) {
         TMapCommNode* target = levels->LinkTarget(link);
-        if (target && !route->Contains(target)) MakeRoute(route.Get(), target, index + 1);
+        if (target && !route->Contains(target)) MakeRoute(route, target, index + 1);
     }
 }
 
 int TMapCommTraces::MakeRoute(const TMapNodesList* parent, TMapCommNode* node, int from)
 {
-    auto route = MakeRef<TMapNodesList>();
+    TMapNodesList* route = m_arena.NewRoute();
     if (parent) {
-        route->CopyFrom(*parent);
+        route->CopyFrom(*parent, m_arena);
     } else {
         route->m_startDistance = route->m_distance = m_startDistance;
         route->m_limit = m_initialLimit;
@@ -185,16 +187,16 @@ int TMapCommTraces::MakeRoute(const TMapNodesList* parent, TMapCommNode* node, i
     }
     route->m_endNode = m_endNode;
     if (node) {
-        route->Append(node);
+        route->Append(node, m_arena);
         if (parent) ++route->m_transitions;
     }
-    return InsertRoute(std::move(route), from);
+    return InsertRoute(route, from);
 }
 
-int TMapCommTraces::InsertRoute(Ref<TMapNodesList> route, int from)
+int TMapCommTraces::InsertRoute(TMapNodesList* route, int from)
 {
     const int i = m_routes.InsertionIndex(*route, from);
-    m_routes.Insert(i, std::move(route));
+    m_routes.Insert(i, route);
     if (m_tracked >= i) ++m_tracked;
     return i;
 }
@@ -225,16 +227,18 @@ bool TMapCommTraces::AtEnd(const TMapCommNode* node) const
 
 void TMapCommTraces::RemoveRoute(int index)
 {
+    TMapNodesList* route = m_routes.At(index);
     m_routes.Erase(index);
+    m_arena.FreeRoute(route);
     if (m_tracked > index) --m_tracked;
     else if (m_tracked == index) m_tracked = -1;
 }
 
 void TMapCommTraces::MoveToFront(int index)
 {
-    Ref<TMapNodesList> route(m_routes.At(index));
+    TMapNodesList* route = m_routes.At(index);
     m_routes.Erase(index);
-    m_routes.Insert(0, std::move(route));
+    m_routes.Insert(0, route);
     if (m_tracked == index) m_tracked = 0;
     else if (m_tracked >= 0 && m_tracked < index) ++m_tracked;
 }

@@ -9,6 +9,7 @@
 
 #include "base/RefCounted.h"
 #include "networks/MapNodesList.h"
+#include "networks/MapRouteArena.h"
 #include "networks/MapTraceList.h"
 
 namespace kartolo {
@@ -80,7 +81,7 @@ private:
     // A copy of `parent` (or a fresh route) with `node` appended, inserted
     // by the order of the algorithm from index `from`; returns its index.
     int MakeRoute(const TMapNodesList* parent, TMapCommNode* node, int from);
-    int InsertRoute(Ref<TMapNodesList> route, int from);
+    int InsertRoute(TMapNodesList* route, int from);
     // True when the route gives up on `node`; tightens its limit otherwise.
     bool GivesUp(TMapNodesList& route, const TMapCommNode* node) const;
     void Branch(TMapCommLevels* levels, const TMapCommNode* node, int route);
@@ -98,6 +99,8 @@ private:
     int32_t m_depth = DefaultDepth;
     int32_t m_startDistance;
     int32_t m_initialLimit;
+    // Owns the routes; m_routes orders them.
+    TMapRouteArena m_arena;
     TMapTraceList m_routes;
     // The backward copy of the route being expanded, or -1.
     int m_tracked = -1;

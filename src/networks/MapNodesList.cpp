@@ -5,26 +5,41 @@
 
 #include "base/SafeMath.h"
 #include "networks/MapCommNode.h"
+#include "networks/MapRouteArena.h"
 
 namespace kartolo {
 
 TMapCommNode* TMapNodesList::Node(int index) const
 {
-    return index >= 0 && index < Count() ? m_nodes[size_t(index)] : nullptr;
+    return index >= 0 && index < Count() ? m_nodes[index] : nullptr;
 }
 
 bool TMapNodesList::Contains(const TMapCommNode* node) const
 {
-    return std::find(m_nodes.begin(), m_nodes.end(), node) != m_nodes.end();
+    const auto nodes = Nodes();
+    return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+}
+
+void TMapNodesList::Clear()
+{
+    m_nodes = nullptr;
+    m_count = m_capacity = 0;
+    m_limit = m_percent = m_distance = m_startDistance = m_length = 0;
+    m_lengthSum = 0;
+    m_progress = 1.0f;
+    m_transitions = 0;
+    m_endNode = nullptr;
+    m_complete = false;
 }
 
 // A copy is made to grow: room for a few more nodes spares the search a
-// second allocation on its first appends.
-void TMapNodesList::CopyFrom(const TMapNodesList& parent)
+// second block on its first appends.
+void TMapNodesList::CopyFrom(const TMapNodesList& parent, TMapRouteArena& arena)
 {
-    m_nodes.clear();
-    m_nodes.reserve(parent.m_nodes.size() + 8);
-    m_nodes.insert(m_nodes.end(), parent.m_nodes.begin(), parent.m_nodes.end());
+    if (m_nodes) arena.ReleaseNodes(m_nodes, m_capacity);
+    m_nodes = arena.AllocateNodes(parent.m_count + 8, m_capacity);
+    std::copy_n(parent.m_nodes, parent.m_count, m_nodes);
+    m_count = parent.m_count;
     m_limit = parent.m_limit;
     m_percent = parent.m_percent;
     m_distance = parent.m_distance;
@@ -39,18 +54,29 @@ void TMapNodesList::CopyFrom(const TMapNodesList& parent)
 
 bool TMapNodesList::HoldsPoint(int32_t x, int32_t y) const
 {
-    return std::any_of(m_nodes.begin(), m_nodes.end(), [x, y](const TMapCommNode* n) { return n->X() == x && n->Y() == y; });
+    const auto nodes = Nodes();
+    return std::any_of(nodes.begin(), nodes.end(), [x, y](const TMapCommNode* n) { return n->X() == x && n->Y() == y; });
 }
 
 // Adding one segment to the single-precision sum gives the same Length as
 // summing the whole route again, in the same order.
-void TMapNodesList::Append(TMapCommNode* node)
+void TMapNodesList::Append(TMapCommNode* node, TMapRouteArena& arena)
 {
     if (const TMapCommNode* last = Last()) {
         const double dx = double(node->X()) - last->X(), dy = double(node->Y()) - last->Y();
         m_lengthSum = float(double(m_lengthSum) + std::sqrt(dx * dx + dy * dy));
     }
-    m_nodes.push_back(node);
+    if (m_count == m_capacity) {
+        // Grown by half again, as a vector would, so that a long walk moves
+        // its nodes a few times only.
+        int32_t capacity = 0;
+        TMapCommNode** nodes = arena.AllocateNodes(ClampToInt32(int64_t(m_count) * 3 / 2 + 1), capacity);
+        std::copy_n(m_nodes, m_count, nodes);
+        if (m_nodes) arena.ReleaseNodes(m_nodes, m_capacity);
+        m_nodes = nodes;
+        m_capacity = capacity;
+    }
+    m_nodes[m_count++] = node;
     m_length = TruncToInt32(std::round(double(m_lengthSum)));
     m_progress = m_length == 0 ? 1.0f : float((double(m_startDistance) - m_distance) / double(float(m_length)));
 }

@@ -1,24 +1,27 @@
 #pragma once
 // One partial route of a route search: the nodes walked so far from the
-// start node, with the figures the search orders and prunes by.
+// start node, with the figures the search orders and prunes by.  A route
+// lives in its search's arena (TMapRouteArena) and goes with the search.
 
 #include <cstdint>
-#include <vector>
-
-#include "base/RefCounted.h"
+#include <span>
 
 namespace kartolo {
 
 class TMapCommNode;
 class TMapCommTraces;
+class TMapRouteArena;
 
-class TMapNodesList : public TRefCounted {
+class TMapNodesList {
 public:
-    int Count() const { return int(m_nodes.size()); }
+    TMapNodesList(const TMapNodesList&) = delete;
+    TMapNodesList& operator=(const TMapNodesList&) = delete;
+
+    int Count() const { return m_count; }
     // None outside 0 .. Count() - 1.  The nodes belong to the network.
     TMapCommNode* Node(int index) const;
-    const std::vector<TMapCommNode*>& Nodes() const { return m_nodes; }
-    TMapCommNode* Last() const { return m_nodes.empty() ? nullptr : m_nodes.back(); }
+    std::span<TMapCommNode* const> Nodes() const { return {m_nodes, size_t(m_count)}; }
+    TMapCommNode* Last() const { return m_count == 0 ? nullptr : m_nodes[m_count - 1]; }
 
     // The distance from the end point beyond which the route is given up.
     int32_t Limit() const { return m_limit; }
@@ -40,14 +43,21 @@ public:
 
 private:
     friend class TMapCommTraces;
+    friend class TMapRouteArena;
 
+    TMapNodesList() = default;
+    // No nodes and the figures of a fresh route; the node block must have
+    // gone back to the arena.
+    void Clear();
     // Every field but Complete, which a new route never inherits.
-    void CopyFrom(const TMapNodesList& parent);
+    void CopyFrom(const TMapNodesList& parent, TMapRouteArena& arena);
     bool HoldsPoint(int32_t x, int32_t y) const;
     // Adds the node at the end and brings Length and Progress up to date.
-    void Append(TMapCommNode* node);
+    void Append(TMapCommNode* node, TMapRouteArena& arena);
 
-    std::vector<TMapCommNode*> m_nodes;
+    TMapCommNode** m_nodes = nullptr;
+    int32_t m_count = 0;
+    int32_t m_capacity = 0;
     int32_t m_limit = 0;
     int32_t m_percent = 0;
     int32_t m_distance = 0;
@@ -56,9 +66,9 @@ private:
     // The single-precision running sum Length is rounded from.
     float m_lengthSum = 0;
     float m_progress = 1.0f;
+    int32_t m_transitions = 0;
     TMapCommNode* m_endNode = nullptr;
     bool m_complete = false;
-    int32_t m_transitions = 0;
 };
 
 }  // namespace kartolo

@@ -188,7 +188,7 @@ TMapNodesList* TMapTraceList::At(int index) const
 {
     const Node* node = m_root.get();
     while (!node->leaf) node = node->children[node->ChildAt(index, false)].get();
-    return node->entries[size_t(index)].route.Get();
+    return node->entries[size_t(index)].route;
 }
 
 // Every order becomes "smaller key first"; each key is exact in a double.
@@ -229,12 +229,12 @@ int TMapTraceList::InsertionIndex(const TMapNodesList& route, int from) const
     return index < 0 ? count : index;
 }
 
-void TMapTraceList::Insert(int index, Ref<TMapNodesList> route)
+void TMapTraceList::Insert(int index, TMapNodesList* route)
 {
     Entry entry;
     entry.key = KeyOf(*route);
     entry.distance = route->Distance();
-    entry.route = std::move(route);
+    entry.route = route;
     std::unique_ptr<Node> sibling = m_root->Insert(index, std::move(entry));
     if (!sibling) return;
     auto root = std::make_unique<Node>();

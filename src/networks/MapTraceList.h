@@ -17,7 +17,6 @@
 #include <memory>
 #include <vector>
 
-#include "base/RefCounted.h"
 #include "networks/MapNodesList.h"
 
 namespace kartolo {
@@ -38,8 +37,9 @@ public:
     // From `from` on, the first index whose route `route` does not sort
     // after; Count() when it sorts after all of them.
     int InsertionIndex(const TMapNodesList& route, int from) const;
-    // `index` must lie in 0 .. Count().
-    void Insert(int index, Ref<TMapNodesList> route);
+    // `index` must lie in 0 .. Count().  The list orders routes; it does not
+    // own them.
+    void Insert(int index, TMapNodesList* route);
     // `index` must lie in 0 .. Count() - 1.
     void Erase(int index);
 
@@ -48,7 +48,7 @@ private:
         // The order key (smaller sorts first) and the tie-break distance.
         double key = 0;
         int32_t distance = 0;
-        Ref<TMapNodesList> route;
+        TMapNodesList* route = nullptr;
     };
     struct Summary {
         int32_t size = 0;

@@ -263,7 +263,7 @@ void ExpectSameRoutes(const ReferenceSearch& reference, const TMapCommTraces& se
         SCOPED_TRACE(i);
         const ReferenceSearch::Route& r = reference.m_routes[size_t(i)];
         const TMapNodesList& s = *search.Route(i);
-        ASSERT_EQ(s.Nodes(), r.nodes);
+        ASSERT_EQ(std::vector<TMapCommNode*>(s.Nodes().begin(), s.Nodes().end()), r.nodes);
         EXPECT_EQ(s.Complete(), r.complete);
         EXPECT_EQ(s.Length(), r.length);
         EXPECT_EQ(s.Distance(), r.distance);
