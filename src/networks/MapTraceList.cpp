@@ -100,11 +100,20 @@ struct TMapTraceList::Node {
             return SplitIfFull();
         }
         const size_t i = ChildAt(index, true);
+        const double key = entry.key;
+        const int32_t distance = entry.distance;
         std::unique_ptr<Node> sibling = children[i]->Insert(index, std::move(entry));
-        summaries[i] = children[i]->Summarize();
         if (sibling) {
+            summaries[i] = children[i]->Summarize();
             summaries.insert(summaries.begin() + long(i) + 1, sibling->Summarize());
             children.insert(children.begin() + long(i) + 1, std::move(sibling));
+        } else {
+            // Without a split the child's summary only widens by the entry.
+            Summary& s = summaries[i];
+            s.minKey = s.size == 0 ? key : std::min(s.minKey, key);
+            s.maxKey = s.size == 0 ? key : std::max(s.maxKey, key);
+            s.maxDistance = s.size == 0 ? distance : std::max(s.maxDistance, distance);
+            ++s.size;
         }
         return SplitIfFull();
     }
