@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <set>
 
 namespace kartolo::bench {
 namespace {
@@ -13,16 +14,24 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-            std::string name = run.benchmark_name();
+            std::string name = run.run_name.str();
             name = name.substr(0, name.find('/'));
-            times[name] = run.GetAdjustedRealTime() * TimeUnitSeconds(run.time_unit);
+            const double time = run.GetAdjustedRealTime() * TimeUnitSeconds(run.time_unit);
+            // A repeated benchmark counts by the median of its repetitions.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                times[name] = time;
+                m_medians.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !m_medians.count(name)) {
+                times[name] = time;
+            }
         }
     }
 
     std::map<std::string, double> times;
 
 private:
+    std::set<std::string> m_medians;
+
     static double TimeUnitSeconds(benchmark::TimeUnit unit)
     {
         switch (unit) {

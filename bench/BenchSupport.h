@@ -8,7 +8,8 @@
 namespace kartolo::bench {
 
 // Runs everything registered; returns real time per iteration in seconds by
-// benchmark name (arguments stripped).
+// benchmark name (arguments stripped), the median of the repetitions for a
+// benchmark that repeats.
 std::map<std::string, double> RunAll(int argc, char** argv);
 
 // Prints "RATIO <name> <value>".

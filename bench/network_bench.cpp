@@ -19,6 +19,7 @@
 #include <random>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "base/ByteReader.h"
@@ -341,9 +342,27 @@ void BM_CityBreadthFirstCorners(benchmark::State& state) { CityBreadthFirst(stat
 BENCHMARK(BM_BuildModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildModelLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildModelLine4x)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Search5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Search50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BreadthFirst)->Unit(benchmark::kMillisecond);
+// The searches and their baseline repeat, interleaved at random (see main),
+// and count by their medians: a load that comes and goes then weighs on both
+// sides of the ratio alike.
+constexpr int kRatioRepetitions = 15;
+constexpr double kRepetitionSeconds = 0.2;
+
+BENCHMARK(BM_Search5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRatioRepetitions)
+    ->MinTime(kRepetitionSeconds)
+    ->DisplayAggregatesOnly();
+BENCHMARK(BM_Search50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRatioRepetitions)
+    ->MinTime(kRepetitionSeconds)
+    ->DisplayAggregatesOnly();
+BENCHMARK(BM_BreadthFirst)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRatioRepetitions)
+    ->MinTime(kRepetitionSeconds)
+    ->DisplayAggregatesOnly();
 BENCHMARK(BM_ShortestDiagonal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CityBreadthFirstDiagonal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShortestCorners)->Unit(benchmark::kMillisecond);
@@ -355,21 +374,31 @@ BENCHMARK(BM_CityBreadthFirstCorners)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     using namespace kartolo;
-    auto times = bench::RunAll(argc, argv);
-    const double model = times["BM_BuildModel"], small = times["BM_Search5000"], large = times["BM_Search50000"],
-                 bfs = times["BM_BreadthFirst"];
-    const double line = times["BM_BuildModelLine"], line4x = times["BM_BuildModelLine4x"];
-    const double shortest = times["BM_ShortestDiagonal"], cityBfs = times["BM_CityBreadthFirstDiagonal"],
-                 shortestCorners = times["BM_ShortestCorners"], cityBfsCorners = times["BM_CityBreadthFirstCorners"];
-    if (model <= 0 || small <= 0 || large <= 0 || bfs <= 0 || line <= 0 || line4x <= 0) return 1;
-    std::printf("BuildModel: %d nodes, %.0f nodes/s\n", ModelNetwork().nodes, ModelNetwork().nodes / model);
-    const double visited = double(BreadthFirst(SearchGraph(), SearchStart(), SearchEnd()));
-    std::printf("search on %d nodes: depth 5000 %.0f routes/s, depth 50000 %.0f routes/s; breadth-first %.0f nodes/s\n",
-                SearchNetwork().nodes, 5000 / small, 50000 / large, visited / bfs);
-    bench::PrintRatio("model-4x/model", line4x / line);
-    bench::PrintRatio("search/bfs", small / bfs);
-    bench::PrintRatio("search50000/bfs", large / bfs);
-    if (shortest > 0 && cityBfs > 0) bench::PrintRatio("shortest/bfs", shortest / cityBfs);
-    if (shortestCorners > 0 && cityBfsCorners > 0) bench::PrintRatio("shortest-corners/bfs", shortestCorners / cityBfsCorners);
-    return 0;
+    // Given first, so that a flag on the command line still decides.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    auto times = bench::RunAll(int(args.size()), args.data());
+    // A filtered run prints the ratios whose two sides it measured.
+    int printed = 0;
+    auto ratio = [&](const char* name, const char* measured, const char* baseline) {
+        const double a = times[measured], b = times[baseline];
+        if (a <= 0 || b <= 0) return;
+        bench::PrintRatio(name, a / b);
+        ++printed;
+    };
+    if (const double model = times["BM_BuildModel"]; model > 0)
+        std::printf("BuildModel: %d nodes, %.0f nodes/s\n", ModelNetwork().nodes, ModelNetwork().nodes / model);
+    const double small = times["BM_Search5000"], large = times["BM_Search50000"], bfs = times["BM_BreadthFirst"];
+    if (small > 0 && large > 0 && bfs > 0) {
+        const double visited = double(BreadthFirst(SearchGraph(), SearchStart(), SearchEnd()));
+        std::printf("search on %d nodes: depth 5000 %.0f routes/s, depth 50000 %.0f routes/s; breadth-first %.0f nodes/s\n",
+                    SearchNetwork().nodes, 5000 / small, 50000 / large, visited / bfs);
+    }
+    ratio("model-4x/model", "BM_BuildModelLine4x", "BM_BuildModelLine");
+    ratio("search/bfs", "BM_Search5000", "BM_BreadthFirst");
+    ratio("search50000/bfs", "BM_Search50000", "BM_BreadthFirst");
+    ratio("shortest/bfs", "BM_ShortestDiagonal", "BM_CityBreadthFirstDiagonal");
+    ratio("shortest-corners/bfs", "BM_ShortestCorners", "BM_CityBreadthFirstCorners");
+    return printed > 0 ? 0 : 1;
 }
