@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <utility>
 
 #include "base/SafeMath.h"
+#include "model/MapMarks.h"
 #include "model/MapObjects.h"
 #include "model/MapPage.h"
 
@@ -27,6 +30,9 @@ int32_t LowColor(int32_t value) { return int32_t(uint32_t(value) & 0x00FFFFFFu);
 // undefined behaviour of signed overflow.
 int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 
+// The place of every object made outside a layer without a library or a page.
+const TObjectPlace NoPlace;
+
 int32_t TruncatedDistance(const TPoint& a, const TPoint& b)
 {
     const double dx = double(b.X) - a.X;
@@ -37,42 +43,59 @@ int32_t TruncatedDistance(const TPoint& a, const TPoint& b)
 }  // namespace
 
 TMapObject::TMapObject(int32_t type, TParams* descriptors, TMapObjects* library, TMapPage* page, bool forReading)
-    : TMapObject(nullptr, type, descriptors, library, page, forReading)
+    : TMapObject(nullptr, library || page ? new TObjectPlace{library, page} : &NoPlace, type, descriptors, forReading)
 {
 }
 
-TMapObject::TMapObject(TObjectArena* arena, int32_t type, TParams* descriptors, TMapObjects* library,
-                       TMapPage* page, bool forReading)
-    : m_type(type),
-      m_arena(arena),
-      m_library(library),
-      m_descriptors(descriptors),
-      m_params(descriptors, this, arena),
-      m_page(page)
+TMapObject::TMapObject(TObjectArena* arena, const TObjectPlace* place, int32_t type, TParams* descriptors,
+                       bool forReading)
+    : m_type(type), m_tops(), m_place(place), m_params(descriptors, this, arena)
 {
-    if (!m_arena && m_descriptors) m_descriptors->AddRef();
-    if (m_type == ObjectSymbolList) {
-        m_pictList = MakeRef<TMapMarks>();
+    if (!arena && descriptors) descriptors->AddRef();
+    if (m_type == ObjectBitmap) {
+        new (&m_bitmap) BitmapPart{nullptr, 0, 0};
+    } else if (m_type == ObjectSymbolList) {
+        // The table starts with its creator's reference, which is the object's.
+        new (&m_list) ListPart{new TMapMarks(), -1};
         // The symbol table lives on the heap: the arena must destroy it.
-        if (m_arena) m_arena->NoteHeavy(this);
+        if (arena) arena->NoteHeavy(this);
     }
     if (!forReading) m_params.LineUp();
 }
 
-TMapObject* TMapObject::NewInArena(TObjectArena& arena, int32_t type, TMapObjects* library, TMapPage* page,
-                                   bool forReading)
+const TObjectPlace& TMapObject::NewPlace(TObjectArena& arena, TMapObjects* library, TMapPage* page)
+{
+    return *new (arena.Allocate(sizeof(TObjectPlace))) TObjectPlace{library, page};
+}
+
+TMapObject* TMapObject::NewInArena(TObjectArena& arena, const TObjectPlace& place, int32_t type, bool forReading)
 {
     void* slot = arena.Allocate(sizeof(TMapObject));
-    auto* object = new (slot) TMapObject(&arena, type, arena.Descriptors(), library, page, forReading);
+    auto* object = new (slot) TMapObject(&arena, &place, type, arena.Descriptors(), forReading);
     object->m_inLayer = true;
     return object;
 }
 
 TMapObject::~TMapObject()
 {
-    m_bits.Release(m_arena);
-    m_tops.Release(m_arena);
-    if (!m_arena && m_descriptors) m_descriptors->Release();
+    TObjectArena* arena = Arena();
+    if (IsBitmap()) ReleaseBitmap();
+    else if (IsPolyline()) m_tops.Release(arena);
+    else if (m_type == ObjectSymbolList) ReleaseHeapParts();
+    if (arena) return;
+    if (TParams* descriptors = Descriptors()) descriptors->Release();
+    if (m_place != &NoPlace) delete m_place;
+}
+
+void TMapObject::ReleaseHeapParts()
+{
+    if (TMapMarks* marks = std::exchange(m_list.marks, nullptr)) marks->Release();
+}
+
+void TMapObject::ReleaseBitmap()
+{
+    if (m_bitmap.bits) FreeIn(Arena(), m_bitmap.bits, BitmapBytes());
+    m_bitmap = {nullptr, 0, 0};
 }
 
 // The arena counts the objects that someone besides their layer holds:
@@ -80,17 +103,19 @@ TMapObject::~TMapObject()
 uint32_t TMapObject::AddRef()
 {
     const uint32_t count = TRefCounted::AddRef();
-    if (m_arena && count == uint32_t(m_inLayer) + 1) m_arena->NoteHeldObject();
+    TObjectArena* arena = Arena();
+    if (arena && count == uint32_t(m_inLayer) + 1) arena->NoteHeldObject();
     return count;
 }
 
 uint32_t TMapObject::Release()
 {
-    if (!m_arena) return TRefCounted::Release();
+    TObjectArena* arena = Arena();
+    if (!arena) return TRefCounted::Release();
     const int32_t left = DropReference();
     if (left == int32_t(m_inLayer)) {
         if (left == 0) Destroy(true);
-        else m_arena->ForgetHeldObject();
+        else arena->ForgetHeldObject();
     }
     return uint32_t(left);
 }
@@ -103,8 +128,8 @@ void TMapObject::LeaveLayer()
 
 void TMapObject::Destroy(bool wasHeld)
 {
-    TObjectArena* arena = m_arena;
-    arena->ForgetHeavy(this);
+    TObjectArena* arena = Arena();
+    if (m_type == ObjectSymbolList) arena->ForgetHeavy(this);
     this->~TMapObject();
     arena->FreeObjectSlot(this);
     if (wasHeld) arena->ForgetHeldObject();
@@ -135,9 +160,9 @@ void TMapObject::SetColor(int32_t value)
 // An index past the table keeps the symbol shown so far.
 void TMapObject::ShowOwnSymbol(int32_t index)
 {
-    if (index >= m_pictList->Count()) return;
+    if (index >= m_list.marks->Count()) return;
     m_pictIndex = index;
-    if (const TMapMark* mark = m_pictList->Item(index)) {
+    if (const TMapMark* mark = m_list.marks->Item(index)) {
         const TSize extent = mark->Extent();
         m_width = extent.Width;
         m_height = extent.Height;
@@ -162,7 +187,7 @@ void TMapObject::ShowLibrarySymbol(int32_t index)
 
 const TMapObject* TMapObject::LibrarySymbolList() const
 {
-    const TMapObject* target = m_library ? m_library->Item(m_markIndex) : nullptr;
+    const TMapObject* target = Library() ? Library()->Item(m_markIndex) : nullptr;
     return target && target->Type() == ObjectSymbolList ? target : nullptr;
 }
 
@@ -170,7 +195,7 @@ void TMapObject::SetMarkIndex(int32_t value)
 {
     m_markIndex = value;
     if (m_type != ObjectSymbolRef) return;
-    const TMapObject* target = m_library ? m_library->Item(value) : nullptr;
+    const TMapObject* target = Library() ? Library()->Item(value) : nullptr;
     m_width = target ? target->Width() : 0;
     m_height = target ? target->Height() : 0;
     BoxChanged();
@@ -183,31 +208,32 @@ void TMapObject::SetBitmap(int32_t width, int32_t height, std::vector<uint8_t> b
     m_width = width;
     m_height = height;
     BoxChanged();
-    if (width <= 0 || height <= 0) {
-        m_bitmapWords = m_bitmapRows = 0;
-        m_bits.Release(m_arena);
-        return;
-    }
-    m_bitmapWords = int32_t((int64_t(width) + 31) / 32);
-    m_bitmapRows = height;
-    bits.resize(size_t(m_bitmapWords) * 4 * size_t(m_bitmapRows), 0);
-    m_bits.Assign(m_arena, bits.data(), bits.size());
+    // Only a bitmap has a raster (no record of another type stores one).
+    if (!IsBitmap()) return;
+    ReleaseBitmap();
+    if (width <= 0 || height <= 0) return;
+    const auto words = int32_t((int64_t(width) + 31) / 32);
+    bits.resize(size_t(words) * 4 * size_t(height), 0);
+    m_bitmap.bits = static_cast<uint8_t*>(AllocateIn(Arena(), bits.size()));
+    std::memcpy(m_bitmap.bits, bits.data(), bits.size());
+    m_bitmap.words = words;
+    m_bitmap.rows = height;
 }
 
 bool TMapObject::BitmapPixel(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_bitmapRows || int64_t(x) >= int64_t(m_bitmapWords) * 32)
-        return false;
-    const size_t row = size_t(m_bitmapRows - 1 - y);
-    const size_t at = row * size_t(m_bitmapWords) * 4 + size_t(x) / 8;
-    return at < m_bits.size() && (m_bits[at] & (0x80 >> (x % 8))) != 0;
+    const int32_t words = BitmapWordsPerRow(), rows = BitmapRows();
+    if (x < 0 || y < 0 || x >= m_width || y >= rows || int64_t(x) >= int64_t(words) * 32) return false;
+    const size_t row = size_t(rows - 1 - y);
+    const size_t at = row * size_t(words) * 4 + size_t(x) / 8;
+    return (m_bitmap.bits[at] & (0x80 >> (x % 8))) != 0;
 }
 
 // ---- vertices ------------------------------------------------------------
 
 void TMapObject::RecomputeBox()
 {
-    if (m_tops.empty()) return;
+    if (!IsPolyline() || m_tops.empty()) return;
     auto [minX, maxX] = std::minmax_element(m_tops.begin(), m_tops.end(),
                                             [](const TPoint& a, const TPoint& b) { return a.X < b.X; });
     auto [minY, maxY] = std::minmax_element(m_tops.begin(), m_tops.end(),
@@ -227,7 +253,7 @@ int TMapObject::AddTop(int32_t x, int32_t y)
 int TMapObject::InsertTop(int index, int32_t x, int32_t y)
 {
     if (m_type != ObjectPolyline || index < 0 || index > TopsCount()) return -1;
-    m_tops.Insert(m_arena, size_t(index), TPoint{x, y});
+    m_tops.Insert(Arena(), size_t(index), TPoint{x, y});
     RecomputeBox();
     return index;
 }
@@ -235,7 +261,7 @@ int TMapObject::InsertTop(int index, int32_t x, int32_t y)
 void TMapObject::SetTops(std::vector<TPoint> tops)
 {
     if (m_type != ObjectPolyline) return;
-    m_tops.Assign(m_arena, tops.data(), tops.size());
+    m_tops.Assign(Arena(), tops.data(), tops.size());
     RecomputeBox();
 }
 
@@ -314,7 +340,7 @@ int32_t TMapObject::Length() const
 int32_t TMapObject::LengthInUnit(int32_t divisor) const
 {
     if (divisor == 0) return 0;
-    const int32_t discret = m_page ? m_page->Discret() : TPageGeo::DefaultDiscret;
+    const int32_t discret = Page() ? Page()->Discret() : TPageGeo::DefaultDiscret;
     return ClampToInt32(int64_t(Length()) * discret / divisor);
 }
 

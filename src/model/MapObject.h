@@ -23,6 +23,12 @@ namespace kartolo {
 class TMapObjects;
 class TMapPage;
 
+// What every object of a layer refers to: one per layer, in the layer's arena.
+struct TObjectPlace {
+    TMapObjects* library = nullptr;
+    TMapPage* page = nullptr;
+};
+
 namespace ObjectTag {
 inline constexpr uint32_t Bitmap = 0x00040001;
 inline constexpr uint32_t Polyline = 0x00040002;
@@ -65,8 +71,9 @@ public:
     // An object of a layer, stored in the layer's arena, with the layer's
     // reference.  It never moves; the layer gives its reference back with
     // LeaveLayer.  A host's references keep the object and its arena.
-    static TMapObject* NewInArena(TObjectArena& arena, int32_t type, TMapObjects* library, TMapPage* page,
-                                  bool forReading);
+    // `place` is kept in the same arena (see NewPlace).
+    static TMapObject* NewInArena(TObjectArena& arena, const TObjectPlace& place, int32_t type, bool forReading);
+    static const TObjectPlace& NewPlace(TObjectArena& arena, TMapObjects* library, TMapPage* page);
     void LeaveLayer();
     uint32_t AddRef() override;
     uint32_t Release() override;
@@ -131,9 +138,12 @@ public:
 
     // Type 0: a 1-bit raster, rows bottom-up, each row whole 32-bit words,
     // the most significant bit of a byte first.
-    int32_t BitmapWordsPerRow() const { return m_bitmapWords; }
-    int32_t BitmapRows() const { return m_bitmapRows; }
-    TArrayView<uint8_t> BitmapBits() const { return m_bits.View(); }
+    int32_t BitmapWordsPerRow() const { return IsBitmap() ? m_bitmap.words : 0; }
+    int32_t BitmapRows() const { return IsBitmap() ? m_bitmap.rows : 0; }
+    TArrayView<uint8_t> BitmapBits() const
+    {
+        return IsBitmap() ? TArrayView<uint8_t>(m_bitmap.bits, BitmapBytes()) : TArrayView<uint8_t>();
+    }
     // Sets Width and Height too; `bits` is cut or padded with clear bytes to
     // ceil(width / 32) words per row times height rows.
     void SetBitmap(int32_t width, int32_t height, std::vector<uint8_t> bits);
@@ -142,8 +152,8 @@ public:
 
     // Type 1: the vertices.  Every change recomputes the box; the other types
     // ignore these (or give -1).
-    int TopsCount() const { return int(m_tops.size()); }
-    TArrayView<TPoint> Tops() const { return m_tops.View(); }
+    int TopsCount() const { return IsPolyline() ? int(m_tops.size()) : 0; }
+    TArrayView<TPoint> Tops() const { return IsPolyline() ? m_tops.View() : TArrayView<TPoint>(); }
     int AddTop(int32_t x, int32_t y);
     // -1 when index < 0 or index > TopsCount(); TopsCount() appends.
     int InsertTop(int index, int32_t x, int32_t y);
@@ -176,11 +186,11 @@ public:
     bool Hit(int32_t x, int32_t y) const;
 
     // Type 3 only, else none.
-    TMapMarks* PictList() const { return m_pictList.Get(); }
+    TMapMarks* PictList() const { return m_type == ObjectSymbolList ? m_list.marks : nullptr; }
     TObjectParam* Params() const { return &m_params; }
-    TParams* Descriptors() const { return m_descriptors; }
-    TMapObjects* Library() const { return m_library; }
-    TMapPage* Page() const { return m_page; }
+    TParams* Descriptors() const { return m_params.Descriptors(); }
+    TMapObjects* Library() const { return m_place->library; }
+    TMapPage* Page() const { return m_place->page; }
 
     // Reads the record at `offset` when its tag is this type's; any other tag
     // leaves the object as it is.  Returns the offset after the record, or 0
@@ -190,19 +200,23 @@ public:
 
 private:
     friend class TObjectArena;
-    TMapObject(TObjectArena* arena, int32_t type, TParams* descriptors, TMapObjects* library, TMapPage* page,
-               bool forReading);
+    TMapObject(TObjectArena* arena, const TObjectPlace* place, int32_t type, TParams* descriptors, bool forReading);
     // The last reference is gone.
     void Destroy(bool wasHeld);
     // What the object keeps outside its arena (a symbol list's own table):
     // all that must go when the arena goes as a whole.
-    void ReleaseHeapParts() { m_pictList.Reset(); }
+    void ReleaseHeapParts();
+    TObjectArena* Arena() const { return m_params.Arena(); }
+    bool IsBitmap() const { return m_type == ObjectBitmap; }
+    bool IsPolyline() const { return m_type == ObjectPolyline; }
+    size_t BitmapBytes() const { return size_t(m_bitmap.words) * 4 * size_t(m_bitmap.rows); }
+    void ReleaseBitmap();
 
     // The library's objects are not drawn by themselves: their changes (the
     // drawing of every symbol reference makes some) leave the stamp alone.
     void BoxChanged() const
     {
-        if (m_page) NoteGeometryChange();
+        if (m_place->page) NoteGeometryChange();
     }
     void RecomputeBox();
     void ShowLibrarySymbol(int32_t index);
@@ -237,39 +251,53 @@ private:
     void WriteSymbolRef(ByteWriter& out) const;
     void WriteSymbolList(ByteWriter& out) const;
 
+    // A layer holds a million of these, so the record is laid out without
+    // holes and keeps once per layer (in m_place) and per type (in the
+    // union) what a field of every object would repeat.
     int32_t m_reserved = 0;
-    int32_t m_type;
     int32_t m_x = 0, m_y = 0;
+    int32_t m_width = 0, m_height = 0;
     int32_t m_captionX = 0, m_captionY = 0;
     int32_t m_captionOrientation = 0;
     int32_t m_captionSize = DefaultCaptionSize;
-    int32_t m_width = 0, m_height = 0;
-    int32_t m_bitmapWords = 0, m_bitmapRows = 0;
-    // In the arena, or on the heap for an object outside any layer.
-    TObjectArena* m_arena;
-    TPooledArray<uint8_t> m_bits;
-    TPooledArray<TPoint> m_tops;
-    TMapObjects* m_library;
-    int32_t m_markIndex = -1;
-    bool m_constSize = false;
-    Ref<TMapMarks> m_pictList;
-    int32_t m_pictIndex = -1;
+    int32_t m_captionColor = 0;
+    int32_t m_color = 0;
     int32_t m_colorA = 0;
     int32_t m_lineWord = 0;
-    int32_t m_color = 0;
-    int32_t m_captionColor = 0;
+    int32_t m_markIndex = -1;
+    int32_t m_pictIndex = -1;
+    const int32_t m_type;
+    bool m_constSize = false;
+    // Not stored: the host hides objects and marks them selected.
     bool m_shown = true;
     bool m_selected = false;
     // Whether the layer's reference is among the object's references.
     bool m_inLayer = false;
-    // Position among the arena's objects with parts outside it, or -1.
-    int32_t m_heavyAt = -1;
-    // Shared with the layer; held (by the object outside any layer, else by
-    // the arena) so that an object kept by a host after its layer is gone
-    // still has the descriptors its values refer to.
-    TParams* m_descriptors;
+    // The parts of one type: only a polyline has vertices, only a bitmap a
+    // raster, only a symbol list a table of its own (on the heap, so that it
+    // lives as long as whoever holds it).  Each is kept in the layer's arena,
+    // or on the heap for an object outside any layer.
+    struct BitmapPart {
+        uint8_t* bits;
+        int32_t words, rows;
+    };
+    struct ListPart {
+        TMapMarks* marks;
+        // Position among the arena's objects with parts outside it, or -1.
+        int32_t heavyAt;
+    };
+    union {
+        TPooledArray<TPoint> m_tops;
+        BitmapPart m_bitmap;
+        ListPart m_list;
+    };
+    // The layer's library and page, kept once per layer in its arena.
+    const TObjectPlace* m_place;
+    // Its descriptors are shared with the layer; held (by the object
+    // outside any layer, else by the arena) so that an object kept by a host
+    // after its layer is gone still has the descriptors its values refer to.
+    // The list knows the arena too.
     mutable TObjectParam m_params;
-    TMapPage* m_page;
     static inline uint64_t s_geometryStamp = 0;
 };
 

@@ -110,8 +110,7 @@ void TMapObject::ReadBitmap(ByteReader& in)
 // stored bits are skipped by their stored size.
 void TMapObject::ReadBitmapBits(ByteReader& in, int32_t storedWords, int32_t storedRows)
 {
-    m_bitmapWords = m_bitmapRows = 0;
-    m_bits.Release(m_arena);
+    ReleaseBitmap();
     const bool storedFits = storedWords >= 0 && storedRows >= 0 &&
                             (storedWords == 0 || uint64_t(storedRows) <= in.Remaining() / 4 / uint64_t(storedWords));
     if (!storedFits) return;
@@ -120,14 +119,17 @@ void TMapObject::ReadBitmapBits(ByteReader& in, int32_t storedWords, int32_t sto
     const auto words = drawable ? int32_t((int64_t(m_width) + 31) / 32) : 0;
     const int32_t rows = drawable ? m_height : 0;
     if (uint64_t(words) * uint64_t(rows) * 4 <= storedBytes) {
-        m_bitmapWords = words;
-        m_bitmapRows = rows;
-        m_bits.Assign(m_arena, nullptr, size_t(words) * size_t(rows) * 4);
+        const size_t rowBytes = size_t(words) * 4;
+        auto* bits = words && rows ? static_cast<uint8_t*>(AllocateIn(Arena(), rowBytes * size_t(rows))) : nullptr;
         const uint8_t* stored = in.Data() + in.Pos();
         const size_t copyRows = size_t(std::min(storedRows, rows));
-        const size_t rowBytes = size_t(std::min(storedWords, words)) * 4;
-        for (size_t r = 0; r < copyRows; ++r)
-            std::memcpy(m_bits.data() + r * size_t(words) * 4, stored + r * size_t(storedWords) * 4, rowBytes);
+        const size_t copyBytes = size_t(std::min(storedWords, words)) * 4;
+        for (size_t r = 0; r < copyRows; ++r) {
+            std::memcpy(bits + r * rowBytes, stored + r * size_t(storedWords) * 4, copyBytes);
+            std::memset(bits + r * rowBytes + copyBytes, 0, rowBytes - copyBytes);
+        }
+        if (copyRows < size_t(rows)) std::memset(bits + copyRows * rowBytes, 0, (size_t(rows) - copyRows) * rowBytes);
+        m_bitmap = {bits, bits ? words : 0, bits ? rows : 0};
     }
     in.Skip(size_t(storedBytes));
     ReadValues(in, in.Pos());
@@ -146,9 +148,9 @@ void TMapObject::ReadPolyline(ByteReader& in)
     m_colorA = colorA;
     m_markIndex = markIndex;
     m_lineWord = lineWord;
-    m_tops.Release(m_arena);
+    m_tops.Release(Arena());
     if (count < 0 || uint64_t(count) > in.Remaining() / 8) return;
-    m_tops.Assign(m_arena, nullptr, size_t(count));
+    m_tops.Assign(Arena(), nullptr, size_t(count));
     for (TPoint& p : m_tops) ReadAll(in, p.X, p.Y);
     RecomputeBox();
     ReadValues(in, in.Pos());
@@ -178,7 +180,7 @@ void TMapObject::ReadSymbolList(ByteReader& in)
     m_x = x;
     m_y = y;
     SetCaption(caption);
-    if (const size_t next = m_pictList->Read(in, in.Pos())) ReadValues(in, next);
+    if (const size_t next = m_list.marks->Read(in, in.Pos())) ReadValues(in, next);
     // Only now does the table hold the symbol that the index word names.
     SetColor(indexWord);
 }
@@ -198,9 +200,9 @@ void TMapObject::Write(ByteWriter& out) const
 void TMapObject::WriteBitmap(ByteWriter& out) const
 {
     ChunkScope record(out, ObjectTag::Bitmap);
-    for (int32_t v : {m_reserved, m_x, m_y, m_width, m_height, m_bitmapWords, m_bitmapRows, Color()}) out.WriteI32(v);
+    for (int32_t v : {m_reserved, m_x, m_y, m_width, m_height, m_bitmap.words, m_bitmap.rows, Color()}) out.WriteI32(v);
     WriteCaption(out, Caption());
-    out.WriteBytes(m_bits.data(), m_bits.size());
+    out.WriteBytes(m_bitmap.bits, BitmapBytes());
     m_params.Write(out);
 }
 
@@ -232,7 +234,7 @@ void TMapObject::WriteSymbolList(ByteWriter& out) const
     ChunkScope record(out, ObjectTag::SymbolList);
     for (int32_t v : {m_reserved, m_x, m_y, Color()}) out.WriteI32(v);
     WriteCaption(out, Caption());
-    m_pictList->Write(out);
+    m_list.marks->Write(out);
     m_params.Write(out);
 }
 

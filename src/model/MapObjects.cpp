@@ -22,6 +22,7 @@ int32_t ObjectTypeOfTag(uint32_t tag)
 TMapObjects::TMapObjects(TMapObjects* library, TMapPage* page)
     : m_objectDescriptors(MakeRef<TParams>()),
       m_arena(new TObjectArena(m_objectDescriptors.Get())),
+      m_objectPlace(&TMapObject::NewPlace(*m_arena, library, page)),
       m_layerDescriptors(MakeRef<TParams>()),
       m_params(MakeRef<TObjectParam>(m_layerDescriptors.Get())),
       m_library(library),
@@ -70,7 +71,7 @@ int TMapObjects::IndexOf(const TMapObject* object) const
 
 TMapObject* TMapObjects::NewObject(int32_t type, bool forReading) const
 {
-    return TMapObject::NewInArena(*m_arena, type, m_library, m_page, forReading);
+    return TMapObject::NewInArena(*m_arena, *m_objectPlace, type, forReading);
 }
 
 int TMapObjects::Add(int32_t type)

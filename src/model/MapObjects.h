@@ -100,6 +100,8 @@ private:
     // The layer's reference to each object is counted in the object.
     std::vector<TMapObject*> m_objects;
     TObjectArena* m_arena;
+    // The library and page of the layer's objects, in the arena.
+    const TObjectPlace* m_objectPlace;
     Ref<TParams> m_layerDescriptors;
     Ref<TObjectParam> m_params;
     bool m_visible = true;

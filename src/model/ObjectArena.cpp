@@ -180,20 +180,20 @@ size_t TObjectArena::AllMappedBytesInUse() { return s_allMappedInUse.load(std::m
 
 void TObjectArena::NoteHeavy(TMapObject* object)
 {
-    if (object->m_heavyAt >= 0) return;
-    object->m_heavyAt = int32_t(m_heavy.size());
+    if (object->m_list.heavyAt >= 0) return;
+    object->m_list.heavyAt = int32_t(m_heavy.size());
     m_heavy.push_back(object);
 }
 
 void TObjectArena::ForgetHeavy(TMapObject* object)
 {
-    const int32_t at = object->m_heavyAt;
+    const int32_t at = object->m_list.heavyAt;
     if (at < 0) return;
     TMapObject* last = m_heavy.back();
     m_heavy[size_t(at)] = last;
-    last->m_heavyAt = at;
+    last->m_list.heavyAt = at;
     m_heavy.pop_back();
-    object->m_heavyAt = -1;
+    object->m_list.heavyAt = -1;
 }
 
 void TObjectArena::ForgetHeldObject()

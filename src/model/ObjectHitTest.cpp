@@ -98,7 +98,7 @@ bool TMapObject::Hit(int32_t x, int32_t y) const
 bool TMapObject::HitSymbolList(int32_t x, int32_t y) const
 {
     if (!InBox(Box(), x, y)) return false;
-    const TMapMark* mark = m_pictList ? m_pictList->Item(m_pictIndex) : nullptr;
+    const TMapMark* mark = m_list.marks ? m_list.marks->Item(m_pictIndex) : nullptr;
     // Inside the box, so both offsets fit in 32 bits.
     return mark && mark->FigureAt(int32_t(int64_t(x) - m_x), int32_t(int64_t(y) - m_y)) >= 0;
 }

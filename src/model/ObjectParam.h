@@ -39,6 +39,8 @@ public:
     static void ForgetCursors();
 
     TParams* Descriptors() const { return m_descriptors; }
+    // The arena that keeps the values, none for a list on the heap.
+    TObjectArena* Arena() const { return m_arena; }
     void SetDescriptors(TParams* descriptors);
 
     int Count() const { return int(StoredEnd()) + TailCount(); }
@@ -103,12 +105,14 @@ private:
     template <class Visit>
     void ForEachValue(Visit&& visit) const;
 
+    // In the four bytes the counted base leaves before the first pointer:
+    // a list is part of every map object, so its size is the model's.
+    uint32_t m_tailAt = 0;
     TParams* m_descriptors;
     // The values stored: those given before lining up, those added after
     // it, then the lined-up values set or deleted since (m_changes of
     // them).  In list order the lined-up values stand before m_values[m_tailAt].
     TValueArray m_values;
-    uint32_t m_tailAt = 0;
     uint32_t m_changes = 0;
     // Descriptors below this serial were lined up; 0: never lined up.
     uint32_t m_tailSerial = 0;

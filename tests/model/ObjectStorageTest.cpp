@@ -17,6 +17,7 @@
 #include "model/ObjectArena.h"
 #include "model/MapDocument.h"
 #include "model/MapFileWriter.h"
+#include "model/MapMarks.h"
 #include "model/MapPage.h"
 #include "model/MapPages.h"
 #include "support/MapFixtures.h"
@@ -136,6 +137,44 @@ TEST(ObjectStorage, DeletedObjectsAreFencedOffUnlessHeld)
 #ifdef STORAGE_TEST_ASAN
     EXPECT_FALSE(__asan_address_is_poisoned(held.Get()));
 #endif
+}
+
+// Each kind keeps its own parts (vertices, raster, symbol table) in the
+// object's record; a held object of every kind keeps them, and its page,
+// after its layer is gone.
+TEST(ObjectStorage, HeldObjectsOfEveryKindKeepTheirPartsAfterTheirLayer)
+{
+    auto document = MakeRef<TMapDocument>();
+    TMapPage* page = document->Pages()->Page(document->Pages()->Add());
+    TMapObjects* layer = page->Layer(page->AddLayer());
+    std::vector<Ref<TMapObject>> held;
+    for (int32_t type : {ObjectBitmap, ObjectPolyline, ObjectSymbolRef, ObjectSymbolList}) {
+        TMapObject* object = layer->Item(layer->Add(type));
+        object->SetBitmap(40, 2, std::vector<uint8_t>(16, uint8_t(0xC0 + type)));
+        object->AddTop(type, 1);
+        object->AddTop(type + 10, 2);
+        if (TMapMarks* marks = object->PictList()) marks->Item(marks->Add())->AddFigure(FigureRectangle, 0, 0, 4, 4, 0, 0, 0, 0, 0, 0, 1);
+        object->Params()->SetText(MapObjectParam::Name, kLongText + std::to_string(type));
+        held.emplace_back(object);
+    }
+    page->DeleteLayer(page->IndexOfLayer(layer));
+    struct Expected {
+        size_t bitmapBytes;
+        int tops;
+        int symbols;  // -1: no table
+    } expected[] = {{16, 0, -1}, {0, 2, -1}, {0, 0, -1}, {0, 0, 1}};
+    for (int32_t type = 0; type < 4; ++type) {
+        const TMapObject& object = *held[size_t(type)];
+        const Expected& e = expected[type];
+        EXPECT_EQ(object.Page(), page) << type;
+        EXPECT_EQ(object.BitmapBits().size(), e.bitmapBytes) << type;
+        EXPECT_EQ(object.BitmapPixel(1, 0), e.bitmapBytes > 0) << type;
+        EXPECT_EQ(object.BitmapRows(), e.bitmapBytes ? 2 : 0) << type;
+        EXPECT_EQ(object.TopsCount(), e.tops) << type;
+        EXPECT_EQ(object.GetTopCoord(1), (e.tops ? TPoint{type + 10, 2} : TPoint{})) << type;
+        EXPECT_EQ(object.PictList() ? object.PictList()->Count() : -1, e.symbols) << type;
+        EXPECT_EQ(object.Params()->GetText(MapObjectParam::Name), kLongText + std::to_string(type)) << type;
+    }
 }
 
 // Values edited over and over take their place again: the storage of a
