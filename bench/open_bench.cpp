@@ -5,14 +5,16 @@
 // The map is generated and written to a temp file once (or taken from
 // KARTOLO_OPEN_BENCH_MAP).  Opening it, walking the chunk headers the reader
 // has to visit and summing its bytes run over the same file; destroying an
-// opened document is timed on its own.  The peak memory of opening is
-// measured in a fresh copy of this program, so that nothing else this one
-// holds counts.
+// opened document is timed on its own.  The peak memory of opening and the
+// baseline of reading and summing the file's bytes are measured in fresh
+// copies of this program, so that nothing else this one holds or has
+// used counts.
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +35,7 @@ namespace {
 
 constexpr int kBlocks = 250;
 constexpr const char* kMeasureOpenFlag = "--measure-open-rss";
+constexpr const char* kSumBytesFlag = "--time-sum-bytes";
 
 bool OwnMap()
 {
@@ -126,19 +129,33 @@ void BM_WalkChunkHeaders(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(MapSize()));
 }
 
-void BM_SumBytes(benchmark::State& state)
-{
-    for (auto _ : state) {
-        auto file = ReadFileBuffer(MapPath());
-        benchmark::DoNotOptimize(std::accumulate(file->Data(), file->Data() + file->Size(), uint64_t(0)));
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(MapSize()));
-}
-
 BENCHMARK(BM_OpenMap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FreeMap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WalkChunkHeaders)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SumBytes)->Unit(benchmark::kMillisecond);
+
+// Run in the fresh copy: reading the file and summing its bytes, the
+// baseline of opening, timed on a heap that nothing has used before (in
+// this program making the city, or opening it, would leave the heap warm
+// for the buffer).  Prints the mean seconds of one read and sum.
+int TimeSumBytes(const char* path)
+{
+    using Clock = std::chrono::steady_clock;
+    uint64_t sum = 0;
+    int runs = 0;
+    const Clock::time_point start = Clock::now();
+    Clock::duration spent{};
+    while (runs < 3 || spent < std::chrono::seconds(1)) {
+        auto file = ReadFileBuffer(path);
+        if (!file) return 1;
+        sum += std::accumulate(file->Data(), file->Data() + file->Size(), uint64_t(0));
+        ++runs;
+        spent = Clock::now() - start;
+    }
+    benchmark::DoNotOptimize(sum);
+    std::printf("%.9f\n", std::chrono::duration<double>(spent).count() / runs);
+    std::fflush(stdout);
+    return 0;
+}
 
 // Kilobytes of a "VmRSS:"-style line of /proc/self/status.
 long StatusKb(const char* field)
@@ -161,15 +178,17 @@ int MeasureOpenRss(const char* path)
     std::_Exit(0);
 }
 
-double OpenPeakRss()
+// Runs a fresh copy of this program on the map with `flag` and reads the
+// one number it prints, or -1.
+double FromFreshCopy(const char* flag)
 {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = "'" + self + "' " + kMeasureOpenFlag + " '" + MapPath() + "'";
+    const std::string command = "'" + self + "' " + flag + " '" + MapPath() + "'";
     FILE* child = popen(command.c_str(), "r");
     if (!child) return -1;
-    long bytes = -1;
-    if (std::fscanf(child, "%ld", &bytes) != 1) bytes = -1;
-    return pclose(child) == 0 ? double(bytes) : -1;
+    double value = -1;
+    if (std::fscanf(child, "%lf", &value) != 1) value = -1;
+    return pclose(child) == 0 ? value : -1;
 }
 
 }  // namespace
@@ -179,12 +198,14 @@ int main(int argc, char** argv)
 {
     using namespace kartolo;
     if (argc == 3 && std::strcmp(argv[1], kMeasureOpenFlag) == 0) return MeasureOpenRss(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], kSumBytesFlag) == 0) return TimeSumBytes(argv[2]);
     const size_t size = MapSize();
-    const double peak = OpenPeakRss();
+    const double peak = FromFreshCopy(kMeasureOpenFlag);
+    const double sum = FromFreshCopy(kSumBytesFlag);
+    std::printf("byte sum in a fresh process: %.1f ms\n", sum * 1e3);
     auto times = bench::RunAll(argc, argv);
     if (OwnMap()) std::remove(MapPath().c_str());
-    const double open = times["BM_OpenMap"], walk = times["BM_WalkChunkHeaders"], sum = times["BM_SumBytes"],
-                 free = times["BM_FreeMap"];
+    const double open = times["BM_OpenMap"], walk = times["BM_WalkChunkHeaders"], free = times["BM_FreeMap"];
     if (open <= 0 || walk <= 0 || sum <= 0 || free <= 0 || peak <= 0) return 1;
     std::printf("map %.1f MB, %lld map objects, %lld network objects\n", size / 1e6,
                 (long long)demo::LargeCityMapObjects(kBlocks), (long long)demo::LargeCityNetworkObjects(kBlocks));
