@@ -94,9 +94,14 @@ const TMapMark* ChainMark(const TMapComm& o, const TCommView& v)
 // solid one, each of whose pixels is given by its own segment and the
 // joins at that segment's ends (a chain is laid from the line's start, a
 // caption along one of its segments).
+bool PlainLine(const TMapComm& o, const TCommView& v)
+{
+    return !o.IsSymbol() && !ChainMark(o, v) && !HasParamText(o.Params(), CommObjectParam::Caption);
+}
+
 bool CutsToWanted(const TMapComm& o, const TCommView& v, std::span<const TBox> wanted)
 {
-    return !wanted.empty() && !o.IsSymbol() && !ChainMark(o, v) && !HasParamText(o.Params(), CommObjectParam::Caption);
+    return !wanted.empty() && PlainLine(o, v);
 }
 
 // A box of pixels in map units: every node whose pixel falls in it lies in
@@ -259,6 +264,19 @@ void DrawCaption(const TMapComm& o, Canvas& canvas, const TCommView& v, const st
 }
 
 }  // namespace
+
+bool DrawnAsPlainLine(const TMapComm& object, int32_t s) { return PlainLine(object, TCommView{0, 0, double(s), 0, 0}); }
+
+bool HasNodeMarker(const TMapCommNode& node)
+{
+    TColor color = 0;
+    return MarkerColor(node, color);
+}
+
+bool CommInView(const TMapComm& object, int32_t ox, int32_t oy, int32_t s, int32_t w, int32_t h)
+{
+    return InView(object, TCommView{ox, oy, double(s), w, h});
+}
 
 bool DrawCommObject(const TMapComm& o, Canvas& canvas, int32_t ox, int32_t oy, int32_t s, int32_t w, int32_t h)
 {

@@ -21,6 +21,16 @@ inline constexpr TColor BoundActiveColor = 0x00FF00;
 inline constexpr TColor BoundPassiveColor = 0x005F00;
 inline constexpr int32_t NodeMarkerRadius = 5;
 
+class TMapCommNode;
+
+// Whether the object is drawn at scale s as a plain line: one solid pen
+// along its nodes and the node markers, no chain of a symbol, no caption.
+bool DrawnAsPlainLine(const TMapComm& object, int32_t s);
+// Whether a node carries a marker (a source, or a bound node bound to no layer).
+bool HasNodeMarker(const TMapCommNode& node);
+// Whether the object's box meets the view (the culling of DrawCommObject).
+bool CommInView(const TMapComm& object, int32_t ox, int32_t oy, int32_t s, int32_t w, int32_t h);
+
 // Every level that is Visible and not Hidden, in level order, draws its
 // objects in order.  With a cache, only the objects its index gives for the
 // view are looked at; the picture is the same.

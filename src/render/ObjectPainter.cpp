@@ -209,6 +209,15 @@ bool ObjectInView(const TMapObject& o, int32_t ox, int32_t oy, double d, int32_t
     return ScaledAbove(d, o.Width(), 2, true) || ScaledAbove(d, o.Height(), 2, true);
 }
 
+bool DrawnAsPlainLine(const TMapObject& o, double d)
+{
+    if (o.Type() != ObjectPolyline || o.LineWidth() == 0 || o.Selected()) return false;
+    bool constSize = false;
+    if (Decoration(o, d, constSize)) return false;
+    const int32_t cell = o.ConstSize() ? o.CaptionSize() : ScalePx(d, o.CaptionSize());
+    return cell <= MinCaptionCell || !HasParamText(o.Params(), MapObjectParam::Caption);
+}
+
 int DrawObject(const TMapObject& object, Canvas& canvas, int32_t ox, int32_t oy, double d, int32_t w, int32_t h)
 {
     if (!ObjectInView(object, ox, oy, d, w, h)) return 0;

@@ -22,4 +22,9 @@ int DrawObject(const TMapObject& object, Canvas& canvas, int32_t ox, int32_t oy,
 // scale d, and 2 pixels or more in one direction.
 bool ObjectInView(const TMapObject& object, int32_t ox, int32_t oy, double d, int32_t w, int32_t h);
 
+// Whether the object is drawn at scale d as a plain line: a polyline of one
+// solid pen with nothing along it (no symbols, no selection marks) and no
+// caption large enough to draw.
+bool DrawnAsPlainLine(const TMapObject& object, double d);
+
 }  // namespace kartolo

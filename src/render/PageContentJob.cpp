@@ -81,6 +81,12 @@ void TPageContentJob::Candidates(bool level, const void* list, int32_t count)
 {
     m_candidates.clear();
     m_next = 0;
+    for (TCounted& counted : m_counted) {
+        if (counted.List != list || counted.Count != count) continue;
+        m_candidates.swap(counted.Candidates);
+        counted.List = nullptr;
+        return;
+    }
     const double d = level ? double(m_view.S) : m_view.D;
     if (!m_cache || !(d > 0)) {
         m_candidates.resize(size_t(count));
@@ -186,20 +192,25 @@ uint64_t TPageContentJob::CandidateCount()
 {
     uint64_t count = 0;
     if (m_stage != Stage::Background) return count;
+    m_counted.clear();
+    auto keep = [&](const void* list, int32_t listCount) {
+        count += m_candidates.size();
+        m_counted.push_back({list, listCount, std::move(m_candidates)});
+        m_candidates = {};
+    };
     for (int l = 0; l < m_page.LayerCount(); ++l) {
         const TMapObjects* layer = m_page.Layer(l);
         if (!layer->Visible()) continue;
         Candidates(false, layer, layer->Count());
-        count += m_candidates.size();
+        keep(layer, layer->Count());
     }
     const TMapCommLevels* levels = m_page.CommLevels();
     for (int l = 0; levels && l < levels->Count(); ++l) {
         const TMapComms* level = levels->Layer(l);
         if (!level->Visible() || level->Hidden()) continue;
         Candidates(true, level, level->Count());
-        count += m_candidates.size();
+        keep(level, level->Count());
     }
-    m_candidates.clear();
     m_next = 0;
     return count;
 }

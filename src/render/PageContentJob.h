@@ -57,7 +57,7 @@ public:
     // outlive the job; a list it does not know goes back to the margin.
     void UseReachIndex(const TReachIndex* index) { m_reachIndex = index; }
     // How many objects the whole job will draw, before it starts: what a
-    // paint of parts costs, asked of the indexes.
+    // paint of parts costs, asked of the indexes (and kept for the drawing).
     uint64_t CandidateCount();
     // Objects drawn so far (for tests of stepping).
     uint64_t Visited() const { return m_visited; }
@@ -91,6 +91,13 @@ private:
     std::vector<TListMark> m_layers, m_levels;
     int m_list = -1;
     std::vector<int32_t> m_candidates;
+    // What CandidateCount found, kept for the drawing that follows.
+    struct TCounted {
+        const void* List = nullptr;
+        int32_t Count = 0;
+        std::vector<int32_t> Candidates;
+    };
+    std::vector<TCounted> m_counted;
     size_t m_next = 0;
     uint64_t m_visited = 0;
 };
