@@ -1,30 +1,86 @@
 #include "networks/MapComm.h"
 
 #include <algorithm>
+#include <new>
 
 #include "base/SafeMath.h"
 #include "model/MapMarks.h"
 #include "model/MapObject.h"
+#include "model/ObjectArena.h"
 #include "networks/MapCommLevels.h"
 #include "networks/MapComms.h"
 
 namespace kartolo {
 
-TMapComm::TMapComm(TMapComms* level)
+TMapComm::TMapComm(TMapComms* level, TObjectArena* arena)
     : m_level(level),
-      m_state(MakeRef<TMapCommStatus>(this)),
+      m_arena(arena),
       m_descriptors(level ? level->ObjectDescriptors() : nullptr),
-      m_params(m_descriptors.Get(), this, nullptr)
+      m_params(m_descriptors, this, arena),
+      m_state(this)
 {
+    if (!m_arena && m_descriptors) m_descriptors->AddRef();
     m_params.LineUp();
+}
+
+TMapComm* TMapComm::NewInArena(TObjectArena& arena, TMapComms* level)
+{
+    auto* object = new (arena.Allocate(sizeof(TMapComm))) TMapComm(level, &arena);
+    object->m_inLevel = true;
+    return object;
 }
 
 TMapComm::~TMapComm()
 {
     // Destroyed as a whole: the nodes go without link bookkeeping, and any
-    // node or state list kept by a script forgets its object.
-    for (const auto& node : m_nodes) node->Detach();
-    m_state->Detach();
+    // node kept by a script forgets its object.
+    ReleaseNodes();
+    if (!m_arena && m_descriptors) m_descriptors->Release();
+}
+
+void TMapComm::ReleaseNodes()
+{
+    for (TMapCommNode* node : m_nodes) node->LeaveObject();
+    m_nodes.Release(m_arena);
+}
+
+// The arena counts the objects that someone besides their level holds:
+// those are the references beyond the level's own.
+uint32_t TMapComm::AddRef()
+{
+    const uint32_t count = TRefCounted::AddRef();
+    if (m_arena && count == uint32_t(m_inLevel) + 1) m_arena->NoteHeldObject();
+    return count;
+}
+
+uint32_t TMapComm::Release()
+{
+    if (!m_arena) return TRefCounted::Release();
+    const int32_t left = DropReference();
+    if (left == int32_t(m_inLevel)) {
+        if (left == 0) Destroy(true);
+        else m_arena->ForgetHeldObject();
+    }
+    return uint32_t(left);
+}
+
+void TMapComm::LeaveLevel()
+{
+    m_level = nullptr;
+    m_inLevel = false;
+    if (DropReference() == 0) Destroy(false);
+}
+
+void TMapComm::Destroy(bool wasHeld)
+{
+    TObjectArena* arena = m_arena;
+    if (!arena) {
+        delete this;
+        return;
+    }
+    this->~TMapComm();
+    arena->Free(this, sizeof(TMapComm));
+    if (wasHeld) arena->ForgetHeldObject();
 }
 
 TMapCommLevels* TMapComm::Levels() const { return m_level ? m_level->Levels() : nullptr; }
@@ -57,7 +113,7 @@ void TMapComm::SetMarkIndex(int32_t index)
         m_markIndex = index;
     } else {
         m_markIndex = -1;
-        m_state->Clear();
+        m_state.Clear();
     }
     RecomputeBox();
 }
@@ -75,14 +131,14 @@ void TMapComm::SetOneSided(bool oneSided)
 
 TMapCommNode* TMapComm::Node(int index) const
 {
-    return index >= 0 && index < NodesCount() ? m_nodes[size_t(index)].Get() : nullptr;
+    return index >= 0 && index < NodesCount() ? m_nodes[size_t(index)] : nullptr;
 }
 
 int TMapComm::IndexOfNode(const TMapCommNode* node) const
 {
     if (!node) return -1;
     const int index = node->m_position;
-    return index >= 0 && index < NodesCount() && m_nodes[size_t(index)].Get() == node ? index : -1;
+    return index >= 0 && index < NodesCount() && m_nodes[size_t(index)] == node ? index : -1;
 }
 
 void TMapComm::Renumber(int from)
@@ -109,7 +165,7 @@ void TMapComm::RecomputeBox()
         return;
     }
     int32_t left = m_nodes[0]->X(), top = m_nodes[0]->Y(), right = left, bottom = top;
-    for (const auto& node : m_nodes) {
+    for (const TMapCommNode* node : m_nodes) {
         left = std::min(left, node->X());
         top = std::min(top, node->Y());
         right = std::max(right, node->X());
@@ -124,8 +180,8 @@ void TMapComm::RecomputeBox()
 int TMapComm::AddNode(int32_t x, int32_t y)
 {
     const int index = NodesCount();
-    m_nodes.push_back(MakeRef<TMapCommNode>(this));
-    m_nodes.back()->m_position = index;
+    m_nodes.Insert(m_arena, size_t(index), NewNode());
+    m_nodes[size_t(index)]->m_position = index;
     PlaceNode(index, x, y);
     return index;
 }
@@ -136,7 +192,7 @@ int TMapComm::InsertNode(int index, int32_t x, int32_t y)
     TMapCommLevels* levels = Levels();
     const int level = LevelIndex(), object = ObjectIndex();
     if (levels && level >= 0 && object >= 0) levels->NodeLinksChanged(level, object, index, LinkChange::Inserted);
-    m_nodes.insert(m_nodes.begin() + index, MakeRef<TMapCommNode>(this));
+    m_nodes.Insert(m_arena, size_t(index), NewNode());
     Renumber(index);
     PlaceNode(index, x, y);
     return index;
@@ -144,7 +200,7 @@ int TMapComm::InsertNode(int index, int32_t x, int32_t y)
 
 bool TMapComm::TouchesNeighbour(int index) const
 {
-    const TMapCommNode* node = m_nodes[size_t(index)].Get();
+    const TMapCommNode* node = m_nodes[size_t(index)];
     auto samePoint = [node](const TMapCommNode* other) { return other->X() == node->X() && other->Y() == node->Y(); };
     return (index > 0 && samePoint(Node(index - 1))) || (index < NodesCount() - 1 && samePoint(Node(index + 1)));
 }
@@ -164,7 +220,7 @@ void TMapComm::PlaceNode(int index, int32_t x, int32_t y)
     }
     // A symbol's anchor node is never joined to anything.
     if (linked && !(IsSymbol() && index == 0)) levels->JoinNode(level, object, index);
-    m_state->Clear();
+    m_state.Clear();
 }
 
 void TMapComm::DeleteNode(int index)
@@ -173,11 +229,12 @@ void TMapComm::DeleteNode(int index)
     TMapCommLevels* levels = Levels();
     const int level = LevelIndex(), object = ObjectIndex();
     if (levels && level >= 0 && object >= 0) levels->NodeLinksChanged(level, object, index, LinkChange::Deleted);
-    m_nodes[size_t(index)]->Detach();
-    m_nodes.erase(m_nodes.begin() + index);
+    TMapCommNode* node = m_nodes[size_t(index)];
+    m_nodes.Erase(size_t(index));
+    node->LeaveObject();
     Renumber(index);
     RecomputeBox();
-    m_state->Clear();
+    m_state.Clear();
 }
 
 }  // namespace kartolo

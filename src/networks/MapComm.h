@@ -1,11 +1,15 @@
 #pragma once
 // A network object (chunk 0x00080003): a line through its nodes, or a
 // symbol of the network symbol list placed at its first node.
+//
+// An object of a level is one slot of the level's arena, as are its nodes,
+// its node list, its stored states and its values; the level's reference is
+// counted in the object.  The arena counts the objects that someone else
+// holds, so that such an object outlives its level with all it keeps.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -48,9 +52,16 @@ public:
     static constexpr int32_t DefaultWidth = 1;
     static constexpr uint8_t DefaultCaptionSize = 16;
 
-    // The values are lined up with the level's object descriptors.
-    explicit TMapComm(TMapComms* level);
+    // The values are lined up with the level's object descriptors.  An
+    // object of no arena lives on the heap, as do its nodes.
+    explicit TMapComm(TMapComms* level, TObjectArena* arena = nullptr);
     ~TMapComm() override;
+
+    // An object of `level`, in the level's arena, holding the level's reference.
+    static TMapComm* NewInArena(TObjectArena& arena, TMapComms* level);
+
+    uint32_t AddRef() override;
+    uint32_t Release() override;
 
     // None once the object has left its level.
     TMapComms* Level() const { return m_level; }
@@ -106,6 +117,8 @@ public:
     TBox Box() const { return {m_left, m_top, m_hSize, m_vSize}; }
 
     int NodesCount() const { return int(m_nodes.size()); }
+    // The nodes in order, for walks that would otherwise ask Node(i) of each.
+    TArrayView<TMapCommNode*> Nodes() const { return m_nodes.View(); }
     // None outside 0 .. NodesCount() - 1.
     TMapCommNode* Node(int index) const;
     // -1 when the node is not one of this object's.
@@ -120,8 +133,8 @@ public:
     void DeleteNode(int index);
 
     TObjectParam* Params() const { return &m_params; }
-    TMapCommStatus* State() const { return m_state.Get(); }
-    void SetStatus(int index) { m_state->Apply(index); }
+    TMapCommStatus* State() const { return &m_state; }
+    void SetStatus(int index) { m_state.Apply(index); }
 
     // Whether the object takes the map point (box, symbol figures, line bands).
     bool Hit(int32_t x, int32_t y) const;
@@ -133,8 +146,14 @@ public:
 
 private:
     friend class TMapComms;
+    friend class TMapCommStatus;
 
     void Detach() { m_level = nullptr; }
+    // The level lets go of the object: it goes unless someone else holds it.
+    void LeaveLevel();
+    void Destroy(bool wasHeld);
+    void ReleaseNodes();
+    TMapCommNode* NewNode() { return TMapCommNode::New(this, m_arena); }
     void PlaceNode(int index, int32_t x, int32_t y);
     // Tells the nodes from `from` on their new indices.
     void Renumber(int from);
@@ -145,6 +164,8 @@ private:
     bool HitLine(int32_t x, int32_t y) const;
 
     TMapComms* m_level;
+    // In the level's arena, or none for an object on the heap.
+    TObjectArena* m_arena;
     int32_t m_reservedA = 0;
     int32_t m_color = DefaultColor;
     int32_t m_width = DefaultWidth;
@@ -157,17 +178,22 @@ private:
     int32_t m_reservedB = 0;
     int32_t m_flags = 0;
     int32_t m_left = 0, m_top = 0, m_hSize = 0, m_vSize = 0;
-    std::vector<Ref<TMapCommNode>> m_nodes;
-    Ref<TMapCommStatus> m_state;
-    // Shared with the level; held so that an object kept after its level is
-    // gone still has the descriptors its values refer to.
-    Ref<TParams> m_descriptors;
-    // Part of the object: a reference to the values is one to the object.
+    // Each holds the object's reference to its node.
+    TPooledArray<TMapCommNode*> m_nodes;
+    // Shared with the level; the arena holds them (a heap object holds them
+    // itself) so that an object kept after its level is gone still has the
+    // descriptors its values refer to.
+    TParams* m_descriptors;
+    // Part of the object: a reference to the values or to the states is one
+    // to the object.
     mutable TObjectParam m_params;
+    mutable TMapCommStatus m_state;
     // The model build's sweep bookkeeping: the source whose work list last
     // swept this object and the lowest node index that sweep started from.
     uint32_t m_sweepMark = 0;
     int m_sweptFrom = 0;
+    // Whether the level's reference is one of the object's.
+    bool m_inLevel = false;
 
     friend class TMapCommLevels;
 };

@@ -49,12 +49,12 @@ size_t TMapComm::Read(const ByteReader& in, size_t offset)
     m_reservedB = reservedB;
     m_flags = flags;
     const bool nodesRead = ReadNodes(r, count);
-    m_state->Clear();
+    m_state.Clear();
     // As stored: the symbol list may be replaced later by one that has the symbol.
     m_markIndex = markIndex;
     RecomputeBox();
     if (nodesRead) {
-        size_t pos = m_state->Read(r, r.Pos());
+        size_t pos = m_state.Read(r, r.Pos());
         if (pos) m_params.Read(r, pos);
     }
     m_params.LineUp();
@@ -66,15 +66,16 @@ size_t TMapComm::Read(const ByteReader& in, size_t offset)
 // can be found.
 bool TMapComm::ReadNodes(ByteReader& r, int32_t count)
 {
-    for (const auto& node : m_nodes) node->Detach();
-    m_nodes.clear();
+    ReleaseNodes();
     if (count < 0 || size_t(count) > r.Remaining() / MinNodeChunkBytes) return false;
-    m_nodes.reserve(size_t(count));
+    // The node records are made one after the other, before any of their
+    // link lists, so that an object's nodes lie together for the painter.
+    m_nodes.Assign(m_arena, nullptr, size_t(count));
     for (int32_t i = 0; i < count; ++i) {
-        m_nodes.push_back(MakeRef<TMapCommNode>(this));
-        m_nodes.back()->m_position = i;
+        m_nodes[size_t(i)] = NewNode();
+        m_nodes[size_t(i)]->m_position = i;
     }
-    for (const auto& node : m_nodes) {
+    for (TMapCommNode* node : m_nodes) {
         const size_t next = node->Read(r, r.Pos());
         if (!next || !r.Seek(next)) return false;
     }
@@ -97,8 +98,8 @@ void TMapComm::Write(ByteWriter& out) const
     out.WriteI32(m_reservedB);
     out.WriteI32(m_flags);
     out.WriteI32(NodesCount());
-    for (const auto& node : m_nodes) node->Write(out);
-    m_state->Write(out);
+    for (const TMapCommNode* node : m_nodes) node->Write(out);
+    m_state.Write(out);
     m_params.Write(out);
 }
 

@@ -107,13 +107,7 @@ void TMapCommLevels::EditLinks(Keep keep)
 {
     for (const auto& level : m_levels) {
         for (const auto& object : level->m_objects) {
-            for (const auto& node : object->m_nodes) {
-                std::vector<TMapCommLink>& links = node->m_links;
-                size_t kept = 0;
-                for (TMapCommLink& link : links)
-                    if (keep(link)) links[kept++] = link;
-                links.resize(kept);
-            }
+            for (TMapCommNode* node : object->m_nodes) node->FilterLinks(keep);
         }
     }
 }
@@ -147,8 +141,8 @@ void TMapCommLevels::JoinNode(int level, int object, int node)
             for (int k = other->IsSymbol() ? 1 : 0; k < other->NodesCount(); ++k) {
                 TMapCommNode* candidate = other->Node(k);
                 if (candidate == placed || candidate->X() != placed->X() || candidate->Y() != placed->Y()) continue;
-                placed->m_links.push_back({l, o, k, LinkPlain});
-                candidate->m_links.push_back({level, object, node, LinkPlain});
+                placed->PushLink({l, o, k, LinkPlain});
+                candidate->PushLink({level, object, node, LinkPlain});
             }
         }
     }
@@ -169,7 +163,7 @@ void TMapCommLevels::Rebind(BindingScope scope, int32_t layer, std::optional<int
 {
     for (const auto& level : m_levels) {
         for (const auto& object : level->m_objects) {
-            for (const auto& node : object->m_nodes) {
+            for (TMapCommNode* node : object->m_nodes) {
                 if (scope == BindingScope::Object && node->m_layerIndex != layer) continue;
                 int32_t& index = scope == BindingScope::Layer ? node->m_layerIndex : node->m_objectIndex;
                 if (match && index == *match) {

@@ -39,18 +39,18 @@ void TMapCommLevels::BuildModel()
 {
     for (const auto& level : m_levels) {
         for (const auto& object : level->m_objects) {
-            for (const auto& node : object->m_nodes) {
+            for (TMapCommNode* node : object->m_nodes) {
                 node->SetFlags(node->Flags() & ~Computed);
-                Colour(node.Get(), nullptr);
+                Colour(node, nullptr);
             }
         }
     }
     for (const auto& level : m_levels) {
         for (const auto& object : level->m_objects) {
-            for (const auto& node : object->m_nodes) {
+            for (TMapCommNode* node : object->m_nodes) {
                 if (!node->Has(Source)) continue;
                 if (++m_listMark == 0) ForgetListMarks();
-                SpreadFrom(node.Get(), m_listMark);
+                SpreadFrom(node, m_listMark);
             }
         }
     }
@@ -61,7 +61,7 @@ void TMapCommLevels::ForgetListMarks()
     for (const auto& level : m_levels) {
         for (const auto& object : level->m_objects) {
             object->m_sweepMark = 0;
-            for (const auto& node : object->m_nodes) node->m_listMark = 0;
+            for (TMapCommNode* node : object->m_nodes) node->m_listMark = 0;
         }
     }
     m_listMark = 1;
@@ -125,7 +125,7 @@ void TMapCommLevels::SweepAlong(TMapCommNode* node, uint32_t mark, std::vector<T
     object->m_sweepMark = mark;
     object->m_sweptFrom = from;
     for (int k = from; k < to; ++k) {
-        TMapCommNode* other = object->m_nodes[size_t(k)].Get();
+        TMapCommNode* other = object->m_nodes[size_t(k)];
         if (other == node || !other->Has(Conducts) || other->m_listMark == mark) continue;
         Reach(other, ReachedAlong, node);
         other->m_listMark = mark;

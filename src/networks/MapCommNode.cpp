@@ -1,11 +1,61 @@
 #include "networks/MapCommNode.h"
 
+#include <new>
+
 #include "base/Chunk.h"
+#include "model/ObjectArena.h"
 #include "networks/MapComm.h"
 #include "networks/MapCommLevels.h"
 #include "networks/MapCommTags.h"
 
 namespace kartolo {
+
+TMapCommNode* TMapCommNode::New(TMapComm* owner, TObjectArena* arena)
+{
+    if (!arena) return new TMapCommNode(owner);
+    return new (arena->Allocate(sizeof(TMapCommNode))) TMapCommNode(owner, arena);
+}
+
+TMapCommNode::~TMapCommNode() { m_links.Release(m_arena); }
+
+// The arena counts the nodes that someone besides their object holds: those
+// are the references beyond the object's own.
+uint32_t TMapCommNode::AddRef()
+{
+    const uint32_t count = TRefCounted::AddRef();
+    if (m_arena && count == uint32_t(m_owner != nullptr) + 1) m_arena->NoteHeldObject();
+    return count;
+}
+
+uint32_t TMapCommNode::Release()
+{
+    if (!m_arena) return TRefCounted::Release();
+    const int32_t left = DropReference();
+    if (left == int32_t(m_owner != nullptr)) {
+        if (left == 0) Destroy(true);
+        else m_arena->ForgetHeldObject();
+    }
+    return uint32_t(left);
+}
+
+void TMapCommNode::LeaveObject()
+{
+    m_owner = nullptr;
+    m_position = -1;
+    if (DropReference() == 0) Destroy(false);
+}
+
+void TMapCommNode::Destroy(bool wasHeld)
+{
+    TObjectArena* arena = m_arena;
+    if (!arena) {
+        delete this;
+        return;
+    }
+    this->~TMapCommNode();
+    arena->Free(this, sizeof(TMapCommNode));
+    if (wasHeld) arena->ForgetHeldObject();
+}
 
 TMapCommLevels* TMapCommNode::Levels() const { return m_owner ? m_owner->Levels() : nullptr; }
 
@@ -22,13 +72,13 @@ const TMapCommLink* TMapCommNode::Link(int index) const
 
 int TMapCommNode::AddLink(const TMapCommLink& link)
 {
-    m_links.push_back(link);
+    PushLink(link);
     return LinksCount() - 1;
 }
 
 void TMapCommNode::DeleteLink(int index)
 {
-    if (index >= 0 && index < LinksCount()) m_links.erase(m_links.begin() + index);
+    if (index >= 0 && index < LinksCount()) m_links.Erase(size_t(index));
 }
 
 TMapCommNode* TMapCommNode::LinkTarget(int index) const
@@ -52,7 +102,7 @@ void TMapCommNode::Place(int32_t x, int32_t y)
 {
     m_x = x;
     m_y = y;
-    m_links.clear();
+    ClearLinks();
     SetBinding(-1, -1);
 }
 
@@ -73,10 +123,10 @@ size_t TMapCommNode::Read(const ByteReader& in, size_t offset)
     m_reserved = fields[5];
     m_activeColor = fields[6];
     m_passiveColor = fields[7];
-    m_links.clear();
+    ClearLinks();
     int32_t count = 0;
     if (!r.ReadI32(count) || count < 0 || size_t(count) > r.Remaining() / CommLinkBytes) return chunk->End();
-    m_links.resize(size_t(count));
+    m_links.Assign(m_arena, nullptr, size_t(count));
     for (TMapCommLink& link : m_links)
         r.ReadI32(link.LinkLevel), r.ReadI32(link.LinkObject), r.ReadI32(link.LinkNode), r.ReadI32(link.LinkKind);
     return chunk->End();

@@ -1,15 +1,21 @@
 #pragma once
 // A node of a network object (chunk 0x00110001): its position, its flag
 // word, the map object it colours and its links to other nodes.
+//
+// A node of an object of a level lives in the level's arena, as does its
+// link list; the object holds one reference to each of its nodes.  A node
+// that someone else holds too is counted by the arena, so that the arena
+// (and the node) stays after the node left its object or the level went.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/RefCounted.h"
+#include "model/ArrayView.h"
+#include "model/PooledArray.h"
 #include "networks/MapCommLink.h"
 
 namespace kartolo {
@@ -17,6 +23,7 @@ namespace kartolo {
 class TMapComm;
 class TMapCommLevels;
 class TMapObject;
+class TObjectArena;
 
 // Bits of the low byte of a node's flag word.
 namespace CommNodeFlag {
@@ -48,7 +55,12 @@ public:
     static constexpr int32_t DefaultActiveColor = 0xFFFFFF;
     static constexpr int32_t DefaultPassiveColor = 0;
 
-    explicit TMapCommNode(TMapComm* owner) : m_owner(owner) {}
+    // A node of no arena lives on the heap (or wherever its maker put it).
+    explicit TMapCommNode(TMapComm* owner, TObjectArena* arena = nullptr) : m_owner(owner), m_arena(arena) {}
+    ~TMapCommNode() override;
+
+    uint32_t AddRef() override;
+    uint32_t Release() override;
 
     // None once the node has left its object.
     TMapComm* Owner() const { return m_owner; }
@@ -81,7 +93,7 @@ public:
     void SetPassiveColor(int32_t color) { m_passiveColor = color; }
 
     int LinksCount() const { return int(m_links.size()); }
-    const std::vector<TMapCommLink>& Links() const { return m_links; }
+    TArrayView<TMapCommLink> Links() const { return m_links.View(); }
     // None outside 0 .. LinksCount() - 1.
     const TMapCommLink* Link(int index) const;
     // Links are one-directional: adding one does not add its reverse.
@@ -102,15 +114,29 @@ private:
     friend class TMapComm;
     friend class TMapCommLevels;
 
+    // A node of its object's arena (on the heap without one), holding the
+    // object's reference.
+    static TMapCommNode* New(TMapComm* owner, TObjectArena* arena);
     // Only node placement moves a node, so that joining stays consistent.
     void Place(int32_t x, int32_t y);
-    void Detach()
+    // The object lets go of the node: it goes unless someone else holds it.
+    void LeaveObject();
+    void Destroy(bool wasHeld);
+    // Keeps the links `keep` accepts, in order.
+    template <class Keep>
+    void FilterLinks(Keep keep)
     {
-        m_owner = nullptr;
-        m_position = -1;
+        size_t kept = 0;
+        for (TMapCommLink& link : m_links)
+            if (keep(link)) m_links[kept++] = link;
+        while (m_links.size() > kept) m_links.Erase(m_links.size() - 1);
     }
+    void ClearLinks() { m_links.Release(m_arena); }
+    void PushLink(const TMapCommLink& link) { m_links.Insert(m_arena, m_links.size(), link); }
 
+    // The object's reference is one of the node's while the node has an owner.
     TMapComm* m_owner;
+    TObjectArena* m_arena;
     int32_t m_x = 0;
     int32_t m_y = 0;
     int32_t m_flags = CommNodeFlag::Initial;
@@ -119,7 +145,7 @@ private:
     int32_t m_reserved = 0;
     int32_t m_activeColor = DefaultActiveColor;
     int32_t m_passiveColor = DefaultPassiveColor;
-    std::vector<TMapCommLink> m_links;
+    TPooledArray<TMapCommLink> m_links;
     // The model build's work-list membership: the number of the source
     // whose list holds the node.
     uint32_t m_listMark = 0;

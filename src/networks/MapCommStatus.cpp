@@ -1,6 +1,7 @@
 #include "networks/MapCommStatus.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/Chunk.h"
 #include "networks/MapComm.h"
@@ -9,29 +10,36 @@
 
 namespace kartolo {
 
-int TMapCommStatus::NodesCount() const { return m_owner ? m_owner->NodesCount() : 0; }
+TMapCommStatus::~TMapCommStatus() { m_words.Release(Arena()); }
 
-const TMapCommStatus::Record* TMapCommStatus::Item(int index) const
+uint32_t TMapCommStatus::AddRef() { return m_owner->AddRef(); }
+
+uint32_t TMapCommStatus::Release() { return m_owner->Release(); }
+
+TObjectArena* TMapCommStatus::Arena() const { return m_owner->m_arena; }
+
+int TMapCommStatus::NodesCount() const { return m_owner->NodesCount(); }
+
+std::optional<TMapCommStatus::Record> TMapCommStatus::Item(int index) const
 {
-    return index >= 0 && index < Count() ? &m_records[size_t(index)] : nullptr;
+    if (index < 0 || index >= Count()) return std::nullopt;
+    return Record(Words(index), m_width);
 }
 
 int32_t TMapCommStatus::MarkIndex(int index) const
 {
-    const Record* record = Item(index);
-    return record ? (*record)[0] : -1;
+    return index >= 0 && index < Count() ? Words(index)[0] : -1;
 }
 
 int TMapCommStatus::CurrentState() const
 {
-    if (!m_owner) return -1;
     const int nodes = NodesCount();
+    if (m_width != uint32_t(nodes) + 1) return -1;
     for (int i = 0; i < Count(); ++i) {
-        const Record& record = m_records[size_t(i)];
-        if (int(record.size()) != nodes + 1) continue;
+        const int32_t* record = Words(i);
         bool agrees = true;
         for (int k = 0; k < nodes && agrees; ++k)
-            agrees = ((record[size_t(k) + 1] ^ m_owner->Node(k)->Flags()) & CommNodeFlag::Switched) == 0;
+            agrees = ((record[k + 1] ^ m_owner->Node(k)->Flags()) & CommNodeFlag::Switched) == 0;
         if (agrees) return i;
     }
     return -1;
@@ -39,19 +47,22 @@ int TMapCommStatus::CurrentState() const
 
 void TMapCommStatus::Store()
 {
-    if (!m_owner) return;
-    Record record{m_owner->MarkIndex()};
-    for (int k = 0; k < NodesCount(); ++k) record.push_back(m_owner->Node(k)->Flags());
-    m_records.push_back(std::move(record));
+    const uint32_t width = uint32_t(NodesCount()) + 1;
+    // Every change of the node count clears the list, so a record of another
+    // length can only come from a list read for other nodes: it starts anew.
+    if (m_count && width != m_width) Clear();
+    m_width = width;
+    m_words.Insert(Arena(), m_words.size(), m_owner->MarkIndex());
+    for (int k = 0; k < NodesCount(); ++k) m_words.Insert(Arena(), m_words.size(), m_owner->Node(k)->Flags());
+    ++m_count;
 }
 
 void TMapCommStatus::Apply(int index)
 {
-    const Record* stored = Item(index);
-    if (!stored || !m_owner) return;
+    if (index < 0 || index >= Count()) return;
     // A symbol index that names no symbol discards every state, this one
     // included; the user still asked for its node switches, so they are kept aside.
-    const Record record = *stored;
+    const std::vector<int32_t> record(Words(index), Words(index) + m_width);
     m_owner->SetMarkIndex(record[0]);
     const int nodes = std::min(NodesCount(), int(record.size()) - 1);
     for (int k = 0; k < nodes; ++k) {
@@ -62,7 +73,15 @@ void TMapCommStatus::Apply(int index)
 
 void TMapCommStatus::Delete(int index)
 {
-    if (index >= 0 && index < Count()) m_records.erase(m_records.begin() + index);
+    if (index < 0 || index >= Count()) return;
+    for (uint32_t w = 0; w < m_width; ++w) m_words.Erase(size_t(index) * m_width);
+    --m_count;
+}
+
+void TMapCommStatus::Clear()
+{
+    m_words.Release(Arena());
+    m_count = 0;
 }
 
 size_t TMapCommStatus::Read(const ByteReader& in, size_t offset)
@@ -75,9 +94,10 @@ size_t TMapCommStatus::Read(const ByteReader& in, size_t offset)
     const size_t words = size_t(NodesCount()) + 1;
     int32_t count = 0;
     if (!r.ReadI32(count) || count < 0 || size_t(count) > r.Remaining() / (4 * words)) return chunk->End();
-    m_records.assign(size_t(count), Record(words));
-    for (Record& record : m_records)
-        for (int32_t& word : record) r.ReadI32(word);
+    m_width = uint32_t(words);
+    m_count = uint32_t(count);
+    m_words.Assign(Arena(), nullptr, size_t(count) * words);
+    for (int32_t& word : m_words) r.ReadI32(word);
     return chunk->End();
 }
 
@@ -85,8 +105,7 @@ void TMapCommStatus::Write(ByteWriter& out) const
 {
     ChunkScope states(out, CommTag::States);
     out.WriteI32(Count());
-    for (const Record& record : m_records)
-        for (int32_t word : record) out.WriteI32(word);
+    for (int32_t word : m_words) out.WriteI32(word);
 }
 
 }  // namespace kartolo

@@ -2,30 +2,41 @@
 // The stored states of one network object (chunk 0x00140001).  A state
 // record is the object's MarkIndex followed by the flag word of every node,
 // so a record only fits while the node count stays what it was.
+//
+// The list is part of its object (a reference to it is one to the object)
+// and keeps its records end to end in the object's arena: every record is
+// as long as the first.
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <optional>
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/RefCounted.h"
+#include "model/ArrayView.h"
+#include "model/PooledArray.h"
 
 namespace kartolo {
 
 class TMapComm;
+class TObjectArena;
 
 class TMapCommStatus : public TRefCounted {
 public:
-    using Record = std::vector<int32_t>;
+    using Record = TArrayView<int32_t>;
 
     explicit TMapCommStatus(TMapComm* owner) : m_owner(owner) {}
+    ~TMapCommStatus() override;
+
+    uint32_t AddRef() override;
+    uint32_t Release() override;
 
     TMapComm* Owner() const { return m_owner; }
 
-    int Count() const { return int(m_records.size()); }
+    int Count() const { return int(m_count); }
     // None outside 0 .. Count() - 1.
-    const Record* Item(int index) const;
+    std::optional<Record> Item(int index) const;
     // The symbol index of state `index`, or -1.
     int32_t MarkIndex(int index) const;
     // The first state whose node words agree with the nodes in Conducts,
@@ -41,7 +52,7 @@ public:
     // Conducts, Source and Bound bits to the state's; the model is not rebuilt.
     void Apply(int index);
     void Delete(int index);
-    void Clear() { m_records.clear(); }
+    void Clear();
 
     // Records are as long as the owner's node count plus one.  A chunk with
     // another tag leaves no states.  Returns the offset after the chunk, or 0.
@@ -49,12 +60,16 @@ public:
     void Write(ByteWriter& out) const;
 
 private:
-    friend class TMapComm;
-    void Detach() { m_owner = nullptr; }
     int NodesCount() const;
+    TObjectArena* Arena() const;
+    int32_t* Words(int index) { return m_words.data() + size_t(index) * m_width; }
+    const int32_t* Words(int index) const { return m_words.data() + size_t(index) * m_width; }
 
     TMapComm* m_owner;
-    std::vector<Record> m_records;
+    // m_count records of m_width words each.
+    TPooledArray<int32_t> m_words;
+    uint32_t m_count = 0;
+    uint32_t m_width = 0;
 };
 
 }  // namespace kartolo

@@ -6,6 +6,7 @@
 #include "base/Chunk.h"
 #include "model/MapObject.h"
 #include "model/MapObjects.h"
+#include "model/ObjectArena.h"
 #include "networks/MapCommLevels.h"
 #include "networks/MapCommTags.h"
 
@@ -15,17 +16,26 @@ TMapComms::TMapComms(TMapCommLevels* levels)
     : m_levels(levels),
       m_levelDescriptors(MakeRef<TParams>()),
       m_params(MakeRef<TObjectParam>(m_levelDescriptors.Get())),
-      m_objectDescriptors(MakeRef<TParams>())
+      m_objectDescriptors(MakeRef<TParams>()),
+      m_arena(new TObjectArena(m_objectDescriptors.Get()))
 {
     LineUpLevelParams();
     AddReservedObjectParams();
 }
 
-TMapComms::~TMapComms() { ReleaseObjects(); }
+// Objects and nodes that a host still holds outlive the level (and keep the
+// arena); without any, the arena drops everything at once.
+TMapComms::~TMapComms()
+{
+    if (m_arena->HasHeldObjects()) ReleaseObjects();
+    m_objects.clear();
+    TMapObject::NoteGeometryChange();
+    m_arena->ReleaseByLayer();
+}
 
 void TMapComms::ReleaseObjects()
 {
-    for (const auto& object : m_objects) object->Detach();
+    for (TMapComm* object : m_objects) object->LeaveLevel();
     m_objects.clear();
     TMapObject::NoteGeometryChange();
 }
@@ -34,13 +44,13 @@ int TMapComms::LevelIndex() const { return m_levels ? m_levels->IndexOf(this) : 
 
 TMapComm* TMapComms::CommObject(int index) const
 {
-    return index >= 0 && index < Count() ? m_objects[size_t(index)].Get() : nullptr;
+    return index >= 0 && index < Count() ? m_objects[size_t(index)] : nullptr;
 }
 
 int TMapComms::IndexOf(const TMapComm* object) const
 {
     for (int i = 0; i < Count(); ++i)
-        if (m_objects[size_t(i)].Get() == object) return i;
+        if (m_objects[size_t(i)] == object) return i;
     return -1;
 }
 
@@ -52,7 +62,7 @@ void TMapComms::LinksChanged(int index, LinkChange change) const
 
 int TMapComms::Add()
 {
-    m_objects.push_back(MakeRef<TMapComm>(this));
+    m_objects.push_back(NewObject());
     TMapObject::NoteGeometryChange();
     return Count() - 1;
 }
@@ -61,7 +71,7 @@ void TMapComms::Insert(int index)
 {
     if (index < 0 || index > Count()) return;
     LinksChanged(index, LinkChange::Inserted);
-    m_objects.insert(m_objects.begin() + index, MakeRef<TMapComm>(this));
+    m_objects.insert(m_objects.begin() + index, NewObject());
     TMapObject::NoteGeometryChange();
 }
 
@@ -69,8 +79,9 @@ void TMapComms::Delete(int index)
 {
     if (index < 0 || index >= Count()) return;
     LinksChanged(index, LinkChange::Deleted);
-    m_objects[size_t(index)]->Detach();
+    TMapComm* object = m_objects[size_t(index)];
     m_objects.erase(m_objects.begin() + index);
+    object->LeaveLevel();
     TMapObject::NoteGeometryChange();
 }
 
@@ -92,7 +103,7 @@ TMapComm* TMapComms::HitTest(int32_t x, int32_t y) const
 {
     if (!m_visible) return nullptr;
     for (const auto& object : m_objects)
-        if (object->Hit(x, y)) return object.Get();
+        if (object->Hit(x, y)) return object;
     return nullptr;
 }
 

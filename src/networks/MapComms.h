@@ -1,6 +1,9 @@
 #pragma once
 // One network level (chunk 0x00090001): an ordered list of network objects
 // with the level's own parameters and the descriptors its objects share.
+//
+// The level's objects and all they keep live in the level's arena; the list
+// holds pointers, so inserts and deletes move pointers, never objects.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +21,7 @@
 namespace kartolo {
 
 class TMapCommLevels;
+class TObjectArena;
 
 namespace CommLevelParam {
 inline constexpr int32_t LevelKey = 0;
@@ -84,19 +88,23 @@ private:
     friend class TMapCommLevels;
 
     void Detach() { m_levels = nullptr; }
-    // Destroyed as a whole: no link bookkeeping.
+    // Destroyed one by one, without link bookkeeping.
     void ReleaseObjects();
+    TMapComm* NewObject() { return TMapComm::NewInArena(*m_arena, this); }
     void LineUpLevelParams();
     void AddReservedObjectParams();
     void LinksChanged(int index, LinkChange change) const;
 
     TMapCommLevels* m_levels;
-    std::vector<Ref<TMapComm>> m_objects;
+    // Each holds the level's reference to its object.
+    std::vector<TMapComm*> m_objects;
     bool m_visible = true;
     bool m_hidden = false;
     Ref<TParams> m_levelDescriptors;
     Ref<TObjectParam> m_params;
     Ref<TParams> m_objectDescriptors;
+    // Goes with the level, or with the last object or node someone holds.
+    TObjectArena* m_arena;
 };
 
 }  // namespace kartolo
