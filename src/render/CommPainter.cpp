@@ -73,8 +73,9 @@ void DrawMarkers(const TMapComm& o, Canvas& canvas, const TCommView& v)
     static thread_local std::vector<int> marked;
     marked.clear();
     TColor color = 0;
-    for (int i = 0; i < o.NodesCount(); ++i)
-        if (MarkerColor(*o.Node(i), color)) marked.push_back(i);
+    const TArrayView<TMapCommNode*> nodes = o.Nodes();
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (MarkerColor(*nodes[i], color)) marked.push_back(int(i));
     DrawMarkers(o, canvas, v, marked);
 }
 
@@ -263,6 +264,16 @@ void DrawCaption(const TMapComm& o, Canvas& canvas, const TCommView& v, const st
                     cell, text);
 }
 
+// One level of indirection per step: the object, then its node list and
+// values, then the nodes themselves (which lie together).
+constexpr size_t ObjectAhead = 8, ListAhead = 4, NodesAhead = 2;
+constexpr size_t NodeBytesAhead = 4 * 64;
+
+void Prefetch(const void* p, size_t bytes)
+{
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
+}
+
 }  // namespace
 
 bool DrawnAsPlainLine(const TMapComm& object, int32_t s) { return PlainLine(object, TCommView{0, 0, double(s), 0, 0}); }
@@ -276,6 +287,23 @@ bool HasNodeMarker(const TMapCommNode& node)
 bool CommInView(const TMapComm& object, int32_t ox, int32_t oy, int32_t s, int32_t w, int32_t h)
 {
     return InView(object, TCommView{ox, oy, double(s), w, h});
+}
+
+void PrefetchCommAhead(const TMapComms& level, std::span<const int32_t> candidates, size_t k)
+{
+    const size_t n = candidates.size();
+    if (k + ObjectAhead < n) Prefetch(level.CommObject(candidates[k + ObjectAhead]), sizeof(TMapComm));
+    if (k + ListAhead < n) {
+        const TMapComm* ahead = level.CommObject(candidates[k + ListAhead]);
+        __builtin_prefetch(ahead->Nodes().data());
+        const TObjectParam* params = ahead->Params();
+        if (params->Count() > 0) __builtin_prefetch(params->ValueAt(0));
+    }
+    if (k + NodesAhead < n) {
+        const TMapComm* ahead = level.CommObject(candidates[k + NodesAhead]);
+        if (ahead->NodesCount() > 0)
+            Prefetch(ahead->Node(0), std::min(NodeBytesAhead, size_t(ahead->NodesCount()) * sizeof(TMapCommNode)));
+    }
 }
 
 bool DrawCommObject(const TMapComm& o, Canvas& canvas, int32_t ox, int32_t oy, int32_t s, int32_t w, int32_t h)
@@ -298,7 +326,7 @@ bool DrawCommObject(const TMapComm& o, Canvas& canvas, int32_t ox, int32_t oy, i
     }
     static thread_local std::vector<TPoint> points;
     points.clear();
-    for (int i = 0; i < nodes; ++i) points.push_back(ScreenPoint(*o.Node(i), v));
+    for (const TMapCommNode* node : o.Nodes()) points.push_back(ScreenPoint(*node, v));
     if (o.IsSymbol()) {
         if (const TMapMark* mark = o.Mark()) {
             const TMapCommNode& first = *o.Node(0);
@@ -322,7 +350,10 @@ void DrawCommLevels(const TMapCommLevels& levels, Canvas& canvas, int32_t ox, in
         if (!level->Visible() || level->Hidden()) continue;
         if (cache && s > 0) {
             cache->LevelCandidates(*level, query, candidates);
-            for (int32_t i : candidates) DrawCommObject(*level->CommObject(i), canvas, ox, oy, s, w, h);
+            for (size_t k = 0; k < candidates.size(); ++k) {
+                PrefetchCommAhead(*level, candidates, k);
+                DrawCommObject(*level->CommObject(candidates[k]), canvas, ox, oy, s, w, h);
+            }
         } else {
             for (int i = 0; i < level->Count(); ++i) DrawCommObject(*level->CommObject(i), canvas, ox, oy, s, w, h);
         }

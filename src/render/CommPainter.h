@@ -3,6 +3,7 @@
 // symbol) with their source and bound-node markers, symbol objects, and
 // captions laid along a reference segment.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -12,6 +13,7 @@
 namespace kartolo {
 
 class TMapComm;
+class TMapComms;
 class TMapCommLevels;
 class TRenderCache;
 
@@ -44,5 +46,9 @@ bool DrawCommObject(const TMapComm& object, Canvas& canvas, int32_t ox, int32_t 
 // view); a plain solid line leaves out its segments that cannot reach them.
 bool DrawCommObject(const TMapComm& object, Canvas& canvas, int32_t ox, int32_t oy, int32_t s, int32_t w,
                     int32_t h, std::span<const TBox> wanted);
+
+// Fetches the records that the objects a few places after `k` in
+// `candidates` will be drawn from, so that their loads overlap the drawing.
+void PrefetchCommAhead(const TMapComms& level, std::span<const int32_t> candidates, size_t k);
 
 }  // namespace kartolo

@@ -180,6 +180,7 @@ bool TPageContentJob::StepNetworks(const std::function<bool()>& yield)
     const TMapComms& level = *m_page.CommLevels()->Layer(m_list);
     const TContentView& v = m_view;
     while (m_next < m_candidates.size()) {
+        PrefetchCommAhead(level, m_candidates, m_next);
         DrawCommObject(*level.CommObject(m_candidates[m_next]), m_canvas, v.Ox, v.Oy, v.S, v.W, v.H, m_parts);
         ++m_next;
         if (++m_visited % ObjectsPerQuestion == 0 && yield && yield()) return false;
