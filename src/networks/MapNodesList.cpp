@@ -23,6 +23,7 @@ bool TMapNodesList::Contains(const TMapCommNode* node) const
 void TMapNodesList::Clear()
 {
     m_nodes = nullptr;
+    m_last = nullptr;
     m_count = m_capacity = 0;
     m_limit = m_percent = m_distance = m_startDistance = m_length = 0;
     m_lengthSum = 0;
@@ -40,6 +41,7 @@ void TMapNodesList::CopyFrom(const TMapNodesList& parent, TMapRouteArena& arena)
     m_nodes = arena.AllocateNodes(parent.m_count + 8, m_capacity);
     std::copy_n(parent.m_nodes, parent.m_count, m_nodes);
     m_count = parent.m_count;
+    m_last = parent.m_last;
     m_limit = parent.m_limit;
     m_percent = parent.m_percent;
     m_distance = parent.m_distance;
@@ -77,6 +79,7 @@ void TMapNodesList::Append(TMapCommNode* node, TMapRouteArena& arena)
         m_capacity = capacity;
     }
     m_nodes[m_count++] = node;
+    m_last = node;
     m_length = TruncToInt32(std::round(double(m_lengthSum)));
     m_progress = m_length == 0 ? 1.0f : float((double(m_startDistance) - m_distance) / double(float(m_length)));
 }

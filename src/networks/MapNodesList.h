@@ -21,7 +21,7 @@ public:
     // None outside 0 .. Count() - 1.  The nodes belong to the network.
     TMapCommNode* Node(int index) const;
     std::span<TMapCommNode* const> Nodes() const { return {m_nodes, size_t(m_count)}; }
-    TMapCommNode* Last() const { return m_count == 0 ? nullptr : m_nodes[m_count - 1]; }
+    TMapCommNode* Last() const { return m_last; }
 
     // The distance from the end point beyond which the route is given up.
     int32_t Limit() const { return m_limit; }
@@ -56,6 +56,9 @@ private:
     void Append(TMapCommNode* node, TMapRouteArena& arena);
 
     TMapCommNode** m_nodes = nullptr;
+    // Kept apart from the block: a fresh copy's block is still being
+    // written when the node after it is appended.
+    TMapCommNode* m_last = nullptr;
     int32_t m_count = 0;
     int32_t m_capacity = 0;
     int32_t m_limit = 0;
