@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
+#include <cstring>
 
 #include "base/SafeMath.h"
 #include "networks/MapCommTraces.h"
@@ -21,183 +21,311 @@ int32_t WeightedKey(const TMapNodesList& route)
     return key == 0 ? 1 : key;
 }
 
-constexpr size_t LeafMax = 64;
-constexpr size_t InnerMax = 32;
+constexpr int LeafMax = 64;
+constexpr int InnerMax = 32;
 // A child this small is merged into a neighbour when both fit in one node.
-constexpr size_t LeafLow = LeafMax / 4;
-constexpr size_t InnerLow = InnerMax / 4;
+constexpr int LeafLow = LeafMax / 4;
+constexpr int InnerLow = InnerMax / 4;
+
+// Moves `count` items at `from` by `by` places within one array.
+template <typename T>
+void Shift(T* items, int from, int count, int by)
+{
+    std::memmove(items + from + by, items + from, sizeof(T) * size_t(count));
+}
 
 }  // namespace
 
+// Nodes keep their figures column by column, so that a scan over a leaf's
+// keys or a node's children reads a few cache lines; each holds one item
+// more than its largest width until it splits.
 struct TMapTraceList::Node {
-    bool leaf = true;
-    std::vector<Entry> entries;
-    std::vector<std::unique_ptr<Node>> children;
-    std::vector<Summary> summaries;
+    explicit Node(bool isLeaf) : leaf(isLeaf) {}
+    bool leaf;
+    // Entries of a leaf, children of an inner node.
+    int count = 0;
 
-    size_t Width() const { return leaf ? entries.size() : children.size(); }
+    Summary Summarize() const;
+    static void Delete(Node* node);
+    Node* SplitIfFull();
+    // The new right sibling when the node had to split, or none.
+    Node* Insert(int index, double key, int32_t distance, TMapNodesList* route);
+    void Erase(int index);
+    template <typename Skips, typename SkipsAll>
+    int FirstStop(int base, int from, const Skips& skips, const SkipsAll& skipsAll) const;
+};
+
+struct TMapTraceList::Leaf : Node {
+    Leaf() : Node(true) {}
+    double keys[LeafMax + 1];
+    int32_t distances[LeafMax + 1];
+    TMapNodesList* routes[LeafMax + 1];
 
     Summary Summarize() const
     {
         Summary s;
-        bool first = true;
-        auto take = [&](double minKey, double maxKey, int32_t maxDistance) {
-            s.minKey = first ? minKey : std::min(s.minKey, minKey);
-            s.maxKey = first ? maxKey : std::max(s.maxKey, maxKey);
-            s.maxDistance = first ? maxDistance : std::max(s.maxDistance, maxDistance);
-            first = false;
-        };
-        if (leaf) {
-            for (const Entry& e : entries) take(e.key, e.key, e.distance);
-            s.size = int32_t(entries.size());
-        } else {
-            for (const Summary& c : summaries) {
-                take(c.minKey, c.maxKey, c.maxDistance);
-                s.size += c.size;
-            }
+        s.size = count;
+        if (count == 0) return s;
+        s.minKey = s.maxKey = keys[0];
+        s.maxDistance = distances[0];
+        for (int j = 1; j < count; ++j) {
+            s.minKey = std::min(s.minKey, keys[j]);
+            s.maxKey = std::max(s.maxKey, keys[j]);
+            s.maxDistance = std::max(s.maxDistance, distances[j]);
         }
         return s;
     }
 
+    void InsertAt(int index, double key, int32_t distance, TMapNodesList* route)
+    {
+        const int after = count - index;
+        Shift(keys, index, after, 1);
+        Shift(distances, index, after, 1);
+        Shift(routes, index, after, 1);
+        keys[index] = key;
+        distances[index] = distance;
+        routes[index] = route;
+        ++count;
+    }
+
+    void EraseAt(int index)
+    {
+        const int after = count - index - 1;
+        Shift(keys, index + 1, after, -1);
+        Shift(distances, index + 1, after, -1);
+        Shift(routes, index + 1, after, -1);
+        --count;
+    }
+
+    // Moves the entries from `from` on to the end of `to`.
+    void MoveTail(int from, Leaf& to)
+    {
+        const int moved = count - from;
+        std::copy_n(keys + from, moved, to.keys + to.count);
+        std::copy_n(distances + from, moved, to.distances + to.count);
+        std::copy_n(routes + from, moved, to.routes + to.count);
+        to.count += moved;
+        count = from;
+    }
+};
+
+struct TMapTraceList::Inner : Node {
+    Inner() : Node(false) {}
+    Node* children[InnerMax + 1];
+    int32_t sizes[InnerMax + 1];
+    int32_t maxDistances[InnerMax + 1];
+    double minKeys[InnerMax + 1];
+    double maxKeys[InnerMax + 1];
+
+    Summary SummaryOf(int i) const { return {sizes[i], maxDistances[i], minKeys[i], maxKeys[i]}; }
+    void SetSummary(int i, const Summary& s)
+    {
+        sizes[i] = s.size;
+        maxDistances[i] = s.maxDistance;
+        minKeys[i] = s.minKey;
+        maxKeys[i] = s.maxKey;
+    }
+
+    Summary Summarize() const
+    {
+        Summary s;
+        if (count == 0) return s;
+        s = SummaryOf(0);
+        for (int i = 1; i < count; ++i) {
+            s.size += sizes[i];
+            s.minKey = std::min(s.minKey, minKeys[i]);
+            s.maxKey = std::max(s.maxKey, maxKeys[i]);
+            s.maxDistance = std::max(s.maxDistance, maxDistances[i]);
+        }
+        return s;
+    }
+
+    void InsertAt(int i, Node* child, const Summary& s)
+    {
+        const int after = count - i;
+        Shift(children, i, after, 1);
+        Shift(sizes, i, after, 1);
+        Shift(maxDistances, i, after, 1);
+        Shift(minKeys, i, after, 1);
+        Shift(maxKeys, i, after, 1);
+        children[i] = child;
+        SetSummary(i, s);
+        ++count;
+    }
+
+    void EraseAt(int i)
+    {
+        const int after = count - i - 1;
+        Shift(children, i + 1, after, -1);
+        Shift(sizes, i + 1, after, -1);
+        Shift(maxDistances, i + 1, after, -1);
+        Shift(minKeys, i + 1, after, -1);
+        Shift(maxKeys, i + 1, after, -1);
+        --count;
+    }
+
+    void MoveTail(int from, Inner& to)
+    {
+        const int moved = count - from;
+        std::copy_n(children + from, moved, to.children + to.count);
+        std::copy_n(sizes + from, moved, to.sizes + to.count);
+        std::copy_n(maxDistances + from, moved, to.maxDistances + to.count);
+        std::copy_n(minKeys + from, moved, to.minKeys + to.count);
+        std::copy_n(maxKeys + from, moved, to.maxKeys + to.count);
+        to.count += moved;
+        count = from;
+    }
+
+    void MergeSmall(int i);
+
     // The child holding position `index`, and `index` made relative to it.
     // With `atEnd` a position just past a child's last entry counts as its.
-    size_t ChildAt(int& index, bool atEnd) const
+    int ChildAt(int& index, bool atEnd) const
     {
-        size_t i = 0;
-        for (; i + 1 < children.size(); ++i) {
-            const int size = summaries[i].size;
+        int i = 0;
+        for (; i + 1 < count; ++i) {
+            const int size = sizes[i];
             if (index < size || (atEnd && index == size)) break;
             index -= size;
         }
         return i;
     }
-
-    // Splits off the upper half when over `max`; the new right sibling or none.
-    std::unique_ptr<Node> SplitIfFull()
-    {
-        if (Width() <= (leaf ? LeafMax : InnerMax)) return nullptr;
-        auto right = std::make_unique<Node>();
-        right->leaf = leaf;
-        const size_t half = Width() / 2;
-        if (leaf) {
-            right->entries.assign(std::make_move_iterator(entries.begin() + long(half)),
-                                  std::make_move_iterator(entries.end()));
-            entries.resize(half);
-        } else {
-            right->children.assign(std::make_move_iterator(children.begin() + long(half)),
-                                   std::make_move_iterator(children.end()));
-            right->summaries.assign(summaries.begin() + long(half), summaries.end());
-            children.resize(half);
-            summaries.resize(half);
-        }
-        return right;
-    }
-
-    std::unique_ptr<Node> Insert(int index, Entry&& entry)
-    {
-        if (leaf) {
-            entries.insert(entries.begin() + index, std::move(entry));
-            return SplitIfFull();
-        }
-        const size_t i = ChildAt(index, true);
-        const double key = entry.key;
-        const int32_t distance = entry.distance;
-        std::unique_ptr<Node> sibling = children[i]->Insert(index, std::move(entry));
-        if (sibling) {
-            summaries[i] = children[i]->Summarize();
-            summaries.insert(summaries.begin() + long(i) + 1, sibling->Summarize());
-            children.insert(children.begin() + long(i) + 1, std::move(sibling));
-        } else {
-            // Without a split the child's summary only widens by the entry.
-            Summary& s = summaries[i];
-            s.minKey = s.size == 0 ? key : std::min(s.minKey, key);
-            s.maxKey = s.size == 0 ? key : std::max(s.maxKey, key);
-            s.maxDistance = s.size == 0 ? distance : std::max(s.maxDistance, distance);
-            ++s.size;
-        }
-        return SplitIfFull();
-    }
-
-    void Erase(int index)
-    {
-        if (leaf) {
-            entries.erase(entries.begin() + index);
-            return;
-        }
-        const size_t i = ChildAt(index, false);
-        children[i]->Erase(index);
-        summaries[i] = children[i]->Summarize();
-        if (children[i]->Width() == 0) {
-            children.erase(children.begin() + long(i));
-            summaries.erase(summaries.begin() + long(i));
-        } else {
-            MergeSmall(i);
-        }
-    }
-
-    // Keeps children from thinning out under removals, so the height follows
-    // the list's length.
-    void MergeSmall(size_t i)
-    {
-        Node& child = *children[i];
-        if (child.Width() >= (child.leaf ? LeafLow : InnerLow) || children.size() < 2) return;
-        const size_t left = i > 0 ? i - 1 : i;
-        Node& a = *children[left];
-        Node& b = *children[left + 1];
-        if (a.Width() + b.Width() > (a.leaf ? LeafMax : InnerMax)) return;
-        if (a.leaf) {
-            a.entries.insert(a.entries.end(), std::make_move_iterator(b.entries.begin()),
-                             std::make_move_iterator(b.entries.end()));
-        } else {
-            a.children.insert(a.children.end(), std::make_move_iterator(b.children.begin()),
-                              std::make_move_iterator(b.children.end()));
-            a.summaries.insert(a.summaries.end(), b.summaries.begin(), b.summaries.end());
-        }
-        summaries[left] = a.Summarize();
-        children.erase(children.begin() + long(left) + 1);
-        summaries.erase(summaries.begin() + long(left) + 1);
-    }
-
-    // The first index >= from (this node's first entry being at `base`)
-    // where `skips` fails, or -1; `skipsAll` tells from a summary whether it
-    // holds for a whole child.
-    template <typename Skips, typename SkipsAll>
-    int FirstStop(int base, int from, const Skips& skips, const SkipsAll& skipsAll) const
-    {
-        if (leaf) {
-            for (size_t j = size_t(std::max(0, from - base)); j < entries.size(); ++j)
-                if (!skips(entries[j])) return base + int(j);
-            return -1;
-        }
-        for (size_t i = 0; i < children.size(); ++i) {
-            const Summary& s = summaries[i];
-            if (base + s.size > from && !(base >= from && skipsAll(s))) {
-                const int found = children[i]->FirstStop(base, from, skips, skipsAll);
-                if (found >= 0) return found;
-            }
-            base += s.size;
-        }
-        return -1;
-    }
 };
 
-TMapTraceList::TMapTraceList(int32_t algorithm) : m_algorithm(algorithm), m_root(std::make_unique<Node>()) {}
-
-TMapTraceList::~TMapTraceList() = default;
-
-int TMapTraceList::Count() const
+TMapTraceList::Summary TMapTraceList::Node::Summarize() const
 {
-    if (m_root->leaf) return int(m_root->entries.size());
-    int count = 0;
-    for (const Summary& s : m_root->summaries) count += s.size;
-    return count;
+    return leaf ? static_cast<const Leaf*>(this)->Summarize() : static_cast<const Inner*>(this)->Summarize();
 }
+
+void TMapTraceList::Node::Delete(Node* node)
+{
+    if (!node) return;
+    if (node->leaf) {
+        delete static_cast<Leaf*>(node);
+        return;
+    }
+    auto* inner = static_cast<Inner*>(node);
+    for (int i = 0; i < inner->count; ++i) Delete(inner->children[i]);
+    delete inner;
+}
+
+// Splits off the upper half when over the largest width; the new right
+// sibling or none.
+TMapTraceList::Node* TMapTraceList::Node::SplitIfFull()
+{
+    if (leaf) {
+        auto* self = static_cast<Leaf*>(this);
+        if (self->count <= LeafMax) return nullptr;
+        auto* right = new Leaf;
+        self->MoveTail(self->count / 2, *right);
+        return right;
+    }
+    auto* self = static_cast<Inner*>(this);
+    if (self->count <= InnerMax) return nullptr;
+    auto* right = new Inner;
+    self->MoveTail(self->count / 2, *right);
+    return right;
+}
+
+TMapTraceList::Node* TMapTraceList::Node::Insert(int index, double key, int32_t distance, TMapNodesList* route)
+{
+    if (leaf) {
+        static_cast<Leaf*>(this)->InsertAt(index, key, distance, route);
+        return SplitIfFull();
+    }
+    auto* self = static_cast<Inner*>(this);
+    const int i = self->ChildAt(index, true);
+    Node* child = self->children[i];
+    if (Node* sibling = child->Insert(index, key, distance, route)) {
+        self->SetSummary(i, child->Summarize());
+        self->InsertAt(i + 1, sibling, sibling->Summarize());
+    } else {
+        // Without a split the child's summary only widens by the entry.
+        const bool first = self->sizes[i] == 0;
+        self->minKeys[i] = first ? key : std::min(self->minKeys[i], key);
+        self->maxKeys[i] = first ? key : std::max(self->maxKeys[i], key);
+        self->maxDistances[i] = first ? distance : std::max(self->maxDistances[i], distance);
+        ++self->sizes[i];
+    }
+    return SplitIfFull();
+}
+
+void TMapTraceList::Node::Erase(int index)
+{
+    if (leaf) {
+        static_cast<Leaf*>(this)->EraseAt(index);
+        return;
+    }
+    auto* self = static_cast<Inner*>(this);
+    const int i = self->ChildAt(index, false);
+    Node* child = self->children[i];
+    child->Erase(index);
+    self->SetSummary(i, child->Summarize());
+    if (child->count == 0) {
+        Delete(child);
+        self->EraseAt(i);
+    } else {
+        self->MergeSmall(i);
+    }
+}
+
+// Keeps children from thinning out under removals, so that the height
+// follows the list's length.
+void TMapTraceList::Inner::MergeSmall(int i)
+{
+    Node* child = children[i];
+    if (child->count >= (child->leaf ? LeafLow : InnerLow) || count < 2) return;
+    const int left = i > 0 ? i - 1 : i;
+    Node* a = children[left];
+    Node* b = children[left + 1];
+    if (a->count + b->count > (a->leaf ? LeafMax : InnerMax)) return;
+    if (a->leaf) static_cast<Leaf*>(b)->MoveTail(0, *static_cast<Leaf*>(a));
+    else static_cast<Inner*>(b)->MoveTail(0, *static_cast<Inner*>(a));
+    SetSummary(left, a->Summarize());
+    Delete(b);
+    EraseAt(left + 1);
+}
+
+// The first index >= from (this node's first entry being at `base`) where
+// `skips` fails, or -1; `skipsAll` tells from a child's summary whether it
+// holds for the whole child.
+template <typename Skips, typename SkipsAll>
+int TMapTraceList::Node::FirstStop(int base, int from, const Skips& skips, const SkipsAll& skipsAll) const
+{
+    if (leaf) {
+        const auto* self = static_cast<const Leaf*>(this);
+        for (int j = std::max(0, from - base); j < self->count; ++j)
+            if (!skips(self->keys[j], self->distances[j])) return base + j;
+        return -1;
+    }
+    const auto* self = static_cast<const Inner*>(this);
+    int i = 0;
+    // The children before `from` are passed by their sizes alone.
+    while (i < self->count && base + self->sizes[i] <= from) base += self->sizes[i++];
+    for (; i < self->count; ++i) {
+        if (!(base >= from && skipsAll(*self, i))) {
+            const int found = self->children[i]->FirstStop(base, from, skips, skipsAll);
+            if (found >= 0) return found;
+        }
+        base += self->sizes[i];
+    }
+    return -1;
+}
+
+TMapTraceList::TMapTraceList(int32_t algorithm) : m_algorithm(algorithm), m_root(new Leaf) {}
+
+TMapTraceList::~TMapTraceList() { Node::Delete(m_root); }
+
+int TMapTraceList::Count() const { return m_count; }
 
 TMapNodesList* TMapTraceList::At(int index) const
 {
-    const Node* node = m_root.get();
-    while (!node->leaf) node = node->children[node->ChildAt(index, false)].get();
-    return node->entries[size_t(index)].route;
+    const Node* node = m_root;
+    while (!node->leaf) {
+        const auto* inner = static_cast<const Inner*>(node);
+        node = inner->children[inner->ChildAt(index, false)];
+    }
+    return static_cast<const Leaf*>(node)->routes[index];
 }
 
 // Every order becomes "smaller key first"; each key is exact in a double.
@@ -228,37 +356,44 @@ int TMapTraceList::InsertionIndex(const TMapNodesList& route, int from) const
     const int32_t distance = route.Distance();
     // Skip the entries with a smaller key...
     int index = m_root->FirstStop(
-        0, from, [&](const Entry& e) { return e.key < key; }, [&](const Summary& s) { return s.maxKey < key; });
+        0, from, [key](double k, int32_t) { return k < key; },
+        [key](const Inner& node, int i) { return node.maxKeys[i] < key; });
     if (index < 0) return count;
     if (!HasTieBreak()) return index;
     // ...then, among equal keys, those nearer to the end point.
     index = m_root->FirstStop(
-        0, index, [&](const Entry& e) { return e.key == key && e.distance < distance; },
-        [&](const Summary& s) { return s.minKey == key && s.maxKey == key && s.maxDistance < distance; });
+        0, index, [key, distance](double k, int32_t d) { return k == key && d < distance; },
+        [key, distance](const Inner& node, int i) {
+            return node.minKeys[i] == key && node.maxKeys[i] == key && node.maxDistances[i] < distance;
+        });
     return index < 0 ? count : index;
 }
 
 void TMapTraceList::Insert(int index, TMapNodesList* route)
 {
-    Entry entry;
-    entry.key = KeyOf(*route);
-    entry.distance = route->Distance();
-    entry.route = route;
-    std::unique_ptr<Node> sibling = m_root->Insert(index, std::move(entry));
+    Node* sibling = m_root->Insert(index, KeyOf(*route), route->Distance(), route);
+    ++m_count;
     if (!sibling) return;
-    auto root = std::make_unique<Node>();
-    root->leaf = false;
-    root->summaries = {m_root->Summarize(), sibling->Summarize()};
-    root->children.push_back(std::move(m_root));
-    root->children.push_back(std::move(sibling));
-    m_root = std::move(root);
+    auto* root = new Inner;
+    root->InsertAt(0, m_root, m_root->Summarize());
+    root->InsertAt(1, sibling, sibling->Summarize());
+    m_root = root;
 }
 
 void TMapTraceList::Erase(int index)
 {
     m_root->Erase(index);
-    while (!m_root->leaf && m_root->children.size() == 1) m_root = std::move(m_root->children.front());
-    if (!m_root->leaf && m_root->children.empty()) m_root = std::make_unique<Node>();
+    --m_count;
+    while (!m_root->leaf && m_root->count == 1) {
+        auto* inner = static_cast<Inner*>(m_root);
+        m_root = inner->children[0];
+        inner->count = 0;
+        Node::Delete(inner);
+    }
+    if (!m_root->leaf && m_root->count == 0) {
+        Node::Delete(m_root);
+        m_root = new Leaf;
+    }
 }
 
 }  // namespace kartolo

@@ -14,8 +14,6 @@
 // it is looked at.
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "networks/MapNodesList.h"
 
@@ -44,24 +42,21 @@ public:
     void Erase(int index);
 
 private:
-    struct Entry {
-        // The order key (smaller sorts first) and the tie-break distance.
-        double key = 0;
-        int32_t distance = 0;
-        TMapNodesList* route = nullptr;
-    };
     struct Summary {
         int32_t size = 0;
         int32_t maxDistance = 0;
         double minKey = 0, maxKey = 0;
     };
     struct Node;
+    struct Leaf;
+    struct Inner;
 
     double KeyOf(const TMapNodesList& route) const;
     bool HasTieBreak() const;
 
     int32_t m_algorithm;
-    std::unique_ptr<Node> m_root;
+    int m_count = 0;
+    Node* m_root;
 };
 
 }  // namespace kartolo
