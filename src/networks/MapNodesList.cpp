@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "base/SafeMath.h"
 #include "networks/MapCommNode.h"
@@ -14,8 +15,22 @@ TMapCommNode* TMapNodesList::Node(int index) const
     return index >= 0 && index < Count() ? m_nodes[index] : nullptr;
 }
 
+uint32_t TMapNodesList::PointBit(int32_t x, int32_t y)
+{
+    const uint32_t mixed = uint32_t(x) * 0x9E3779B1u ^ uint32_t(y) * 0x85EBCA77u;
+    return (mixed ^ (mixed >> 15)) * 0x2C1B3C6Du >> 24;
+}
+
+bool TMapNodesList::MayHoldPoint(int32_t x, int32_t y) const
+{
+    const uint32_t bit = PointBit(x, y);
+    return (m_pointBits[bit / 64] >> (bit % 64) & 1) != 0;
+}
+
+// A node of the route lies at a point the route holds.
 bool TMapNodesList::Contains(const TMapCommNode* node) const
 {
+    if (!MayHoldPoint(node->X(), node->Y())) return false;
     const auto nodes = Nodes();
     return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
 }
@@ -31,6 +46,7 @@ void TMapNodesList::Clear()
     m_transitions = 0;
     m_endNode = nullptr;
     m_complete = false;
+    std::fill(std::begin(m_pointBits), std::end(m_pointBits), 0);
 }
 
 // A copy is made to grow: room for a few more nodes spares the search a
@@ -52,10 +68,12 @@ void TMapNodesList::CopyFrom(const TMapNodesList& parent, TMapRouteArena& arena)
     m_endNode = parent.m_endNode;
     m_complete = false;
     m_transitions = parent.m_transitions;
+    std::copy(std::begin(parent.m_pointBits), std::end(parent.m_pointBits), m_pointBits);
 }
 
 bool TMapNodesList::HoldsPoint(int32_t x, int32_t y) const
 {
+    if (!MayHoldPoint(x, y)) return false;
     const auto nodes = Nodes();
     return std::any_of(nodes.begin(), nodes.end(), [x, y](const TMapCommNode* n) { return n->X() == x && n->Y() == y; });
 }
@@ -80,6 +98,8 @@ void TMapNodesList::Append(TMapCommNode* node, TMapRouteArena& arena)
     }
     m_nodes[m_count++] = node;
     m_last = node;
+    const uint32_t bit = PointBit(node->X(), node->Y());
+    m_pointBits[bit / 64] |= uint64_t(1) << (bit % 64);
     m_length = TruncToInt32(std::round(double(m_lengthSum)));
     m_progress = m_length == 0 ? 1.0f : float((double(m_startDistance) - m_distance) / double(float(m_length)));
 }

@@ -52,6 +52,9 @@ private:
     // Every field but Complete, which a new route never inherits.
     void CopyFrom(const TMapNodesList& parent, TMapRouteArena& arena);
     bool HoldsPoint(int32_t x, int32_t y) const;
+    // The bit of a point in m_pointBits.
+    static uint32_t PointBit(int32_t x, int32_t y);
+    bool MayHoldPoint(int32_t x, int32_t y) const;
     // Adds the node at the end and brings Length and Progress up to date.
     void Append(TMapCommNode* node, TMapRouteArena& arena);
 
@@ -72,6 +75,10 @@ private:
     int32_t m_transitions = 0;
     TMapCommNode* m_endNode = nullptr;
     bool m_complete = false;
+    // One bit set for the point of every node: most checks ask about a
+    // point the route has not been to, and a clear bit answers them
+    // without a walk over the nodes.
+    uint64_t m_pointBits[4] = {};
 };
 
 }  // namespace kartolo

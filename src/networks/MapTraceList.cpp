@@ -1,6 +1,7 @@
 #include "networks/MapTraceList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -35,6 +36,8 @@ void Shift(T* items, int from, int count, int by)
 }
 
 }  // namespace
+
+static_assert(InnerMax + 1 <= 64, "an inner node's children fit in one mask");
 
 // Nodes keep their figures column by column, so that a scan over a leaf's
 // keys or a node's children reads a few cache lines; each holds one item
@@ -302,12 +305,17 @@ int TMapTraceList::Node::FirstStop(int base, int from, const Skips& skips, const
     int i = 0;
     // The children before `from` are passed by their sizes alone.
     while (i < self->count && base + self->sizes[i] <= from) base += self->sizes[i++];
-    for (; i < self->count; ++i) {
-        if (!(base >= from && skipsAll(*self, i))) {
-            const int found = self->children[i]->FirstStop(base, from, skips, skipsAll);
-            if (found >= 0) return found;
-        }
-        base += self->sizes[i];
+    if (i == self->count) return -1;
+    // The children the scan must enter, found without a branch each: a far
+    // stop passes dozens of children whose ranges are skipped at random.
+    uint64_t enter = base < from ? uint64_t(1) << i : 0;
+    for (int c = i; c < self->count; ++c) enter |= uint64_t(!skipsAll(*self, c)) << c;
+    while (enter != 0) {
+        const int c = std::countr_zero(enter);
+        enter &= enter - 1;
+        for (; i < c; ++i) base += self->sizes[i];
+        const int found = self->children[c]->FirstStop(base, from, skips, skipsAll);
+        if (found >= 0) return found;
     }
     return -1;
 }
@@ -364,7 +372,7 @@ int TMapTraceList::InsertionIndex(const TMapNodesList& route, int from) const
     index = m_root->FirstStop(
         0, index, [key, distance](double k, int32_t d) { return k == key && d < distance; },
         [key, distance](const Inner& node, int i) {
-            return node.minKeys[i] == key && node.maxKeys[i] == key && node.maxDistances[i] < distance;
+            return (node.minKeys[i] == key) & (node.maxKeys[i] == key) & (node.maxDistances[i] < distance);
         });
     return index < 0 ? count : index;
 }
