@@ -15,11 +15,9 @@ namespace kartolo {
 TMapComm::TMapComm(TMapComms* level, TObjectArena* arena)
     : m_level(level),
       m_arena(arena),
-      m_descriptors(level ? level->ObjectDescriptors() : nullptr),
-      m_params(m_descriptors, this, arena),
-      m_state(this)
+      m_params(level ? level->ObjectDescriptors() : nullptr, this, arena)
 {
-    if (!m_arena && m_descriptors) m_descriptors->AddRef();
+    if (!m_arena && m_params.Descriptors()) m_params.Descriptors()->AddRef();
     m_params.LineUp();
 }
 
@@ -35,7 +33,20 @@ TMapComm::~TMapComm()
     // Destroyed as a whole: the nodes go without link bookkeeping, and any
     // node kept by a script forgets its object.
     ReleaseNodes();
-    if (!m_arena && m_descriptors) m_descriptors->Release();
+    if (m_state) {
+        m_state->~TMapCommStatus();
+        FreeIn(m_arena, m_state, sizeof(TMapCommStatus));
+    }
+    if (TParams* descriptors = m_arena ? nullptr : m_params.Descriptors()) {
+        m_params.Clear();
+        descriptors->Release();
+    }
+}
+
+TMapCommStatus* TMapComm::State() const
+{
+    if (!m_state) m_state = new (AllocateIn(m_arena, sizeof(TMapCommStatus))) TMapCommStatus(const_cast<TMapComm*>(this));
+    return m_state;
 }
 
 void TMapComm::ReleaseNodes()
@@ -113,7 +124,7 @@ void TMapComm::SetMarkIndex(int32_t index)
         m_markIndex = index;
     } else {
         m_markIndex = -1;
-        m_state.Clear();
+        ClearStates();
     }
     RecomputeBox();
 }
@@ -220,7 +231,7 @@ void TMapComm::PlaceNode(int index, int32_t x, int32_t y)
     }
     // A symbol's anchor node is never joined to anything.
     if (linked && !(IsSymbol() && index == 0)) levels->JoinNode(level, object, index);
-    m_state.Clear();
+    ClearStates();
 }
 
 void TMapComm::DeleteNode(int index)
@@ -234,7 +245,7 @@ void TMapComm::DeleteNode(int index)
     node->LeaveObject();
     Renumber(index);
     RecomputeBox();
-    m_state.Clear();
+    ClearStates();
 }
 
 }  // namespace kartolo

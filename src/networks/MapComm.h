@@ -133,8 +133,8 @@ public:
     void DeleteNode(int index);
 
     TObjectParam* Params() const { return &m_params; }
-    TMapCommStatus* State() const { return &m_state; }
-    void SetStatus(int index) { m_state.Apply(index); }
+    TMapCommStatus* State() const;
+    void SetStatus(int index) { State()->Apply(index); }
 
     // Whether the object takes the map point (box, symbol figures, line bands).
     bool Hit(int32_t x, int32_t y) const;
@@ -154,6 +154,11 @@ private:
     void Destroy(bool wasHeld);
     void ReleaseNodes();
     TMapCommNode* NewNode() { return TMapCommNode::New(this, m_arena); }
+    void ClearStates()
+    {
+        if (m_state) m_state->Clear();
+    }
+    size_t ReadStates(const ByteReader& in, size_t offset);
     void PlaceNode(int index, int32_t x, int32_t y);
     // Tells the nodes from `from` on their new indices.
     void Renumber(int from);
@@ -163,35 +168,36 @@ private:
     bool HitSymbol(int32_t x, int32_t y) const;
     bool HitLine(int32_t x, int32_t y) const;
 
+    // What the painter reads first lies together at the start.
+    int32_t m_left = 0, m_top = 0, m_hSize = 0, m_vSize = 0;
+    int32_t m_color = DefaultColor;
+    int32_t m_width = DefaultWidth;
+    int32_t m_markIndex = -1;
+    int32_t m_fillMarkIndex = -1;
+    int32_t m_flags = 0;
+    // Each holds the object's reference to its node.
+    TPooledArray<TMapCommNode*> m_nodes;
     TMapComms* m_level;
     // In the level's arena, or none for an object on the heap.
     TObjectArena* m_arena;
-    int32_t m_reservedA = 0;
-    int32_t m_color = DefaultColor;
-    int32_t m_width = DefaultWidth;
-    int32_t m_captionColor = 0;
-    uint16_t m_captionNode = 0;
-    uint8_t m_captionAlign = 0;
-    uint8_t m_captionSize = DefaultCaptionSize;
-    int32_t m_markIndex = -1;
-    int32_t m_fillMarkIndex = -1;
-    int32_t m_reservedB = 0;
-    int32_t m_flags = 0;
-    int32_t m_left = 0, m_top = 0, m_hSize = 0, m_vSize = 0;
-    // Each holds the object's reference to its node.
-    TPooledArray<TMapCommNode*> m_nodes;
-    // Shared with the level; the arena holds them (a heap object holds them
-    // itself) so that an object kept after its level is gone still has the
-    // descriptors its values refer to.
-    TParams* m_descriptors;
-    // Part of the object: a reference to the values or to the states is one
-    // to the object.
+    // Part of the object: a reference to the values is one to the object.
+    // Their descriptors are the level's: the arena holds them (a heap
+    // object holds them itself) so that an object kept after its level is
+    // gone still has the descriptors its values refer to.
     mutable TObjectParam m_params;
-    mutable TMapCommStatus m_state;
+    // Made when first asked for or read with records (few objects have
+    // any), in the object's arena; part of the object as its values are.
+    mutable TMapCommStatus* m_state = nullptr;
+    int32_t m_reservedA = 0;
+    int32_t m_captionColor = 0;
+    int32_t m_reservedB = 0;
     // The model build's sweep bookkeeping: the source whose work list last
     // swept this object and the lowest node index that sweep started from.
     uint32_t m_sweepMark = 0;
     int m_sweptFrom = 0;
+    uint16_t m_captionNode = 0;
+    uint8_t m_captionAlign = 0;
+    uint8_t m_captionSize = DefaultCaptionSize;
     // Whether the level's reference is one of the object's.
     bool m_inLevel = false;
 

@@ -49,12 +49,12 @@ size_t TMapComm::Read(const ByteReader& in, size_t offset)
     m_reservedB = reservedB;
     m_flags = flags;
     const bool nodesRead = ReadNodes(r, count);
-    m_state.Clear();
+    ClearStates();
     // As stored: the symbol list may be replaced later by one that has the symbol.
     m_markIndex = markIndex;
     RecomputeBox();
     if (nodesRead) {
-        size_t pos = m_state.Read(r, r.Pos());
+        size_t pos = ReadStates(r, r.Pos());
         if (pos) m_params.Read(r, pos);
     }
     m_params.LineUp();
@@ -82,6 +82,14 @@ bool TMapComm::ReadNodes(ByteReader& r, int32_t count)
     return true;
 }
 
+size_t TMapComm::ReadStates(const ByteReader& in, size_t offset)
+{
+    if (TMapCommStatus::HoldsRecords(in, offset)) return State()->Read(in, offset);
+    ClearStates();
+    auto chunk = ReadChunkHeader(in, offset);
+    return chunk ? chunk->End() : 0;
+}
+
 void TMapComm::Write(ByteWriter& out) const
 {
     ChunkScope object(out, CommTag::ObjectV3);
@@ -99,7 +107,8 @@ void TMapComm::Write(ByteWriter& out) const
     out.WriteI32(m_flags);
     out.WriteI32(NodesCount());
     for (const TMapCommNode* node : m_nodes) node->Write(out);
-    m_state.Write(out);
+    if (m_state) m_state->Write(out);
+    else TMapCommStatus::WriteEmpty(out);
     m_params.Write(out);
 }
 

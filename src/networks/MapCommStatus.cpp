@@ -101,6 +101,21 @@ size_t TMapCommStatus::Read(const ByteReader& in, size_t offset)
     return chunk->End();
 }
 
+bool TMapCommStatus::HoldsRecords(const ByteReader& in, size_t offset)
+{
+    auto chunk = ReadChunkHeader(in, offset);
+    if (!chunk || chunk->tag != CommTag::States) return false;
+    ByteReader r = PayloadReader(in, *chunk);
+    int32_t count = 0;
+    return r.ReadI32(count) && count > 0;
+}
+
+void TMapCommStatus::WriteEmpty(ByteWriter& out)
+{
+    ChunkScope states(out, CommTag::States);
+    out.WriteI32(0);
+}
+
 void TMapCommStatus::Write(ByteWriter& out) const
 {
     ChunkScope states(out, CommTag::States);

@@ -58,6 +58,10 @@ public:
     // another tag leaves no states.  Returns the offset after the chunk, or 0.
     size_t Read(const ByteReader& in, size_t offset);
     void Write(ByteWriter& out) const;
+    // Whether the chunk at `offset` is a states chunk that counts records.
+    static bool HoldsRecords(const ByteReader& in, size_t offset);
+    // The chunk of a list without records.
+    static void WriteEmpty(ByteWriter& out);
 
 private:
     int NodesCount() const;
