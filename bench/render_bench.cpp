@@ -370,6 +370,12 @@ public:
         m_paint.NotePan();
         Update();
     }
+    // Objects drawn into the strips, on average over the steps that scrolled.
+    double StripObjects() const
+    {
+        const TMapViewPaint::TCounts& counts = m_paint.Counts();
+        return double(counts.StripObjects) / double(std::max<uint64_t>(1, counts.Scrolled));
+    }
     // The share of the steps that moved the picture rather than painting it whole.
     double Scrolled() const
     {
@@ -400,6 +406,7 @@ void PanSteps(benchmark::State& state, const TView& view)
     drag.Step();
     for (auto _ : state) drag.Step();
     state.counters["scrolled"] = drag.Scrolled();
+    state.counters["strip_objects"] = drag.StripObjects();
 }
 
 // Measuring the reach bounds of every object of the page, which the control

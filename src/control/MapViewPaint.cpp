@@ -3,6 +3,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include <vector>
 
@@ -26,7 +28,7 @@ struct TMapViewPaint::TJob {
     bool Scroll = false;
     // How long a whole paint took, slice by slice.
     std::chrono::steady_clock::duration Time{};
-    QImage Moved;
+    int32_t Dx = 0, Dy = 0;
     std::vector<TBox> Parts;
 };
 
@@ -134,7 +136,7 @@ void TMapViewPaint::Start(const TMapPage& page, const TView& view)
 {
     m_job = std::make_unique<TJob>();
     m_job->View = view;
-    m_job->Surface = std::make_unique<QtCanvas>(view.Content.W, view.Content.H, view.Dpr);
+    m_job->Surface = Surface(view);
     m_job->Content =
         std::make_unique<TPageContentJob>(page, *m_job->Surface, view.Content, &TRenderCache::Shared());
     ++m_counts.Whole;
@@ -161,8 +163,12 @@ bool TMapViewPaint::StartScroll(const TMapPage& page, const TView& view)
         ++m_failedPlans;
         return false;
     }
+    // At a ratio of part of a pixel a move of whole pixels need not be one
+    // of whole device pixels, and the picture would land between them.
+    const double deviceDx = plan.Dx * view.Dpr, deviceDy = plan.Dy * view.Dpr;
+    if (deviceDx != std::trunc(deviceDx) || deviceDy != std::trunc(deviceDy)) return false;
     auto job = std::make_unique<TJob>();
-    job->Surface = std::make_unique<QtCanvas>(view.Content.W, view.Content.H, view.Dpr);
+    job->Surface = Surface(view);
     job->Content = std::make_unique<TPageContentJob>(page, *job->Surface, view.Content, &TRenderCache::Shared(),
                                                      plan.Parts, m_reachIndex->Reach());
     job->Content->UseReachIndex(m_reachIndex.get());
@@ -177,16 +183,7 @@ bool TMapViewPaint::StartScroll(const TMapPage& page, const TView& view)
     m_job->View = view;
     m_job->Scroll = true;
     m_job->Parts = plan.Parts;
-    m_job->Moved = QImage(m_content.size(), m_content.format());
-    m_job->Moved.setDevicePixelRatio(view.Dpr);
-    {
-        QPainter move(&m_job->Moved);
-        move.setCompositionMode(QPainter::CompositionMode_Source);
-        // What the move uncovers lies inside the parts; it is cleared only
-        // so that no pixel is left undefined.
-        move.fillRect(QRectF(0, 0, view.Content.W, view.Content.H), Qt::white);
-        move.drawImage(QPointF(plan.Dx, plan.Dy), m_content);
-    }
+    m_job->Dx = plan.Dx, m_job->Dy = plan.Dy;
     ++m_counts.Scrolled;
     return true;
 }
@@ -257,9 +254,11 @@ void TMapViewPaint::Finish(const TView& view, const Compose& compose)
 {
     std::unique_ptr<TJob> job = std::move(m_job);
     if (!job->Scroll) m_wholeTime = job->Time, m_wholeObjects = job->Content->Visited();
+    else m_counts.StripObjects += job->Content->Visited();
     QImage drawn = job->Surface->Finish();
     if (job->Scroll) {
-        QPainter paste(&job->Moved);
+        MoveContent(*job);
+        QPainter paste(&m_content);
         paste.setCompositionMode(QPainter::CompositionMode_Source);
         for (const TBox& part : job->Parts) {
             const QRectF target(part.X, part.Y, part.Width, part.Height);
@@ -267,17 +266,81 @@ void TMapViewPaint::Finish(const TView& view, const Compose& compose)
             paste.drawImage(target, drawn, source);
         }
         paste.end();
-        m_content = std::move(job->Moved);
+        m_spare = std::move(drawn);
     } else {
-        m_content = std::move(drawn);
+        m_spare = std::exchange(m_content, std::move(drawn));
     }
     m_contentView = view;
     ComposeFrame(compose);
 }
 
+void TMapViewPaint::MoveContent(const TJob& job)
+{
+    const double dpr = m_content.devicePixelRatio();
+    const double dx = job.Dx * dpr, dy = job.Dy * dpr;
+    const bool whole = dx == std::trunc(dx) && dy == std::trunc(dy) && std::abs(dx) < m_content.width() &&
+                       std::abs(dy) < m_content.height();
+    if (!whole || m_content.depth() != 32) {
+        // A shift by part of a device pixel: the painter lays the picture.
+        QImage moved(m_content.size(), m_content.format());
+        moved.setDevicePixelRatio(dpr);
+        QPainter move(&moved);
+        move.setCompositionMode(QPainter::CompositionMode_Source);
+        // What the move uncovers lies inside the parts; it is cleared only
+        // so that no pixel is left undefined.
+        move.fillRect(QRectF(0, 0, m_content.deviceIndependentSize().width(), m_content.deviceIndependentSize().height()),
+                      Qt::white);
+        move.drawImage(QPointF(job.Dx, job.Dy), m_content);
+        move.end();
+        m_content = std::move(moved);
+        return;
+    }
+    // Whole device pixels: the rows move in place (what the move uncovers
+    // keeps old pixels until the parts are pasted over it).
+    const int w = m_content.width(), h = m_content.height();
+    const int shiftX = int(dx), shiftY = int(dy);
+    const size_t rowBytes = size_t(w - std::abs(shiftX)) * 4;
+    auto moveRow = [&](int y) {
+        const uchar* from = m_content.constScanLine(y - shiftY) + size_t(std::max(0, -shiftX)) * 4;
+        uchar* to = m_content.scanLine(y) + size_t(std::max(0, shiftX)) * 4;
+        std::memmove(to, from, rowBytes);
+    };
+    // Rows are taken from above when the picture moves down: go upwards then.
+    if (shiftY > 0)
+        for (int y = h - 1; y >= shiftY; --y) moveRow(y);
+    else
+        for (int y = 0; y < h + shiftY; ++y) moveRow(y);
+}
+
+std::unique_ptr<QtCanvas> TMapViewPaint::Surface(const TView& view)
+{
+    const double dpr = view.Dpr > 0 && view.Dpr <= 16 ? view.Dpr : 1.0;
+    const QSize device(int(std::ceil(view.Content.W * dpr)), int(std::ceil(view.Content.H * dpr)));
+    QImage spare = std::move(m_spare);
+    m_spare = QImage();
+    if (spare.isNull() || spare.size() != device || spare.devicePixelRatio() != dpr || !spare.isDetached() ||
+        spare.format() != QImage::Format_ARGB32_Premultiplied)
+        return std::make_unique<QtCanvas>(view.Content.W, view.Content.H, view.Dpr);
+    // A whole paint fills the view; at a ratio of part of a pixel its last
+    // device column may lie outside the fill.
+    if (dpr != std::trunc(dpr)) spare.fill(QColor(Qt::black));
+    return std::make_unique<QtCanvas>(std::move(spare));
+}
+
 void TMapViewPaint::ComposeFrame(const Compose& compose)
 {
-    QtCanvas picture(m_content.copy());
+    // The last frame's pixels take the content's when nobody else holds them.
+    QImage frame = std::move(m_frame);
+    m_frame = QImage();
+    const bool reuse = !frame.isNull() && frame.isDetached() && frame.size() == m_content.size() &&
+                       frame.format() == m_content.format() && frame.bytesPerLine() == m_content.bytesPerLine();
+    if (reuse) {
+        std::memcpy(frame.bits(), m_content.constBits(), size_t(m_content.sizeInBytes()));
+        frame.setDevicePixelRatio(m_content.devicePixelRatio());
+    } else {
+        frame = m_content.copy();
+    }
+    QtCanvas picture(std::move(frame));
     if (compose) compose(picture);
     m_frame = picture.Finish();
 }

@@ -90,6 +90,8 @@ public:
     // What happened so far, for tests and the benchmark.
     struct TCounts {
         uint64_t Whole = 0, Scrolled = 0, Cancelled = 0, Stale = 0, Slices = 0;
+        // Objects the scrolls drew into their strips.
+        uint64_t StripObjects = 0;
     };
     const TCounts& Counts() const { return m_counts; }
 
@@ -101,12 +103,20 @@ private:
     void RunSlice(const TView& view, const Compose& compose);
     void Finish(const TView& view, const Compose& compose);
     void ComposeFrame(const Compose& compose);
+    // A surface of the view's device pixels: the one last let go when it
+    // fits, else a new one.  What it shows is undefined where a paint does
+    // not draw.
+    std::unique_ptr<QtCanvas> Surface(const TView& view);
+    void MoveContent(const TJob& job);
 
     std::function<void()> m_continueLater;
     std::unique_ptr<TJob> m_job;
     QImage m_content;
     TView m_contentView;
     QImage m_frame;
+    // A picture no longer needed, kept for the next surface: a pan step
+    // would otherwise map, fault in and free a whole picture or two.
+    QImage m_spare;
     bool m_invalid = true;
     bool m_redo = false;
     bool m_pan = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/SafeMath.h"
 #include "model/MapObjects.h"
 #include "model/MapPage.h"
 #include "networks/MapComm.h"
@@ -221,7 +222,12 @@ TPageContentJob::State TPageContentJob::Run(const std::function<bool()>& yield)
     if (m_state != State::Running) return m_state;
     if (!StillValid()) return m_state = State::Stale;
     if (m_stage == Stage::Background) {
-        if (m_fillBackground) m_canvas.FillRect(0, 0, m_view.W, m_view.H, m_page.BGColor());
+        if (m_fillBackground && m_parts.empty()) m_canvas.FillRect(0, 0, m_view.W, m_view.H, m_page.BGColor());
+        // Outside its parts a paint of parts is not the picture anyway.
+        if (m_fillBackground)
+            for (const TBox& part : m_parts)
+                m_canvas.FillRect(part.X, part.Y, ClampToInt32(int64_t(part.X) + part.Width),
+                                  ClampToInt32(int64_t(part.Y) + part.Height), m_page.BGColor());
         m_stage = Stage::Layers;
         NextLayer();
     }

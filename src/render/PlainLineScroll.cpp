@@ -33,9 +33,10 @@ bool Inside(const TBounds& b, TSize view) { return b.L > 0 && b.T > 0 && b.R < v
 template <class Line>
 class TLineComparer {
 public:
-    TLineComparer(const Line& line, const TScrollViews& views, double d, int32_t pen, int32_t pad, TPartSink& sink)
+    TLineComparer(const Line& line, const TScrollViews& views, double d, int32_t pen, TPartSink& sink)
         : m_line(line), m_old{views.From.Ox, views.From.Oy, d}, m_now{views.To.Ox, views.To.Oy, d},
-          m_shift(views.Shift), m_view{views.To.W, views.To.H}, m_pen(pen), m_pad(pad), m_sink(sink)
+          m_shift(views.Shift), m_view{views.To.W, views.To.H}, m_pen(pen), m_pad(std::max(pen, 0) / 2 + 2),
+          m_sink(sink)
     {
     }
 
@@ -111,7 +112,7 @@ private:
         TBounds both = newMarker;
         both.Add(oldMarker.L + m_shift.Dx, oldMarker.T + m_shift.Dy);
         both.Add(oldMarker.R + m_shift.Dx, oldMarker.B + m_shift.Dy);
-        m_sink.Add(both, m_pad);
+        m_sink.Add(both, MarkerPad);
     }
 
     // A segment clearly inside both views, or clearly outside, is drawn the
@@ -135,7 +136,11 @@ private:
     TPixels m_old, m_now;
     TPixelShift m_shift;
     TSize m_view;
-    int32_t m_pen, m_pad;
+    int32_t m_pen;
+    // A segment's pixels lie within half its pen of it, and a pixel more
+    // for the rounding; a marker is outlined with a one-pixel pen.
+    int32_t m_pad;
+    static constexpr int32_t MarkerPad = 2;
     TPartSink& m_sink;
 };
 
@@ -179,7 +184,7 @@ struct TMapLine {
 
 }  // namespace
 
-TLineScroll ComparePlainLine(const TMapComm& line, const TScrollViews& views, int32_t pad, TPartSink& sink)
+TLineScroll ComparePlainLine(const TMapComm& line, const TScrollViews& views, TPartSink& sink)
 {
     const int32_t s = views.To.S;
     if (line.IsSymbol() || !DrawnAsPlainLine(line, s)) return TLineScroll::Unknown;
@@ -190,10 +195,10 @@ TLineScroll ComparePlainLine(const TMapComm& line, const TScrollViews& views, in
     if (drawnBefore != drawnNow) return TLineScroll::DrawnInOneView;
     if (!drawnNow) return TLineScroll::Compared;
     const TCommLine nodes{line};
-    return TLineComparer<TCommLine>(nodes, views, double(s), ScalePx(double(s), line.Width()), pad, sink).Compare();
+    return TLineComparer<TCommLine>(nodes, views, double(s), ScalePx(double(s), line.Width()), sink).Compare();
 }
 
-TLineScroll ComparePlainLine(const TMapObject& line, const TScrollViews& views, int32_t pad, TPartSink& sink)
+TLineScroll ComparePlainLine(const TMapObject& line, const TScrollViews& views, TPartSink& sink)
 {
     const double d = views.To.D;
     if (!DrawnAsPlainLine(line, d)) return TLineScroll::Unknown;
@@ -204,7 +209,7 @@ TLineScroll ComparePlainLine(const TMapObject& line, const TScrollViews& views, 
     if (drawnBefore != drawnNow) return TLineScroll::DrawnInOneView;
     if (!drawnNow) return TLineScroll::Compared;
     const TMapLine tops{line.Tops()};
-    return TLineComparer<TMapLine>(tops, views, d, ScalePx(d, line.LineWidth()), pad, sink).Compare();
+    return TLineComparer<TMapLine>(tops, views, d, ScalePx(d, line.LineWidth()), sink).Compare();
 }
 
 }  // namespace kartolo

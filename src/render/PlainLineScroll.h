@@ -9,7 +9,8 @@
 // scan-converted from the cut.  Only the segments near those places are
 // turned into pixels, so a line across the whole view costs a walk over its
 // vertices.  The boxes are those the comparison of the two drawings gives
-// (ScrollCompare), each changed vertex on its own.
+// (ScrollCompare), each changed vertex on its own and widened only by the
+// pen, which is all a segment can reach.
 
 #include <cstdint>
 
@@ -32,8 +33,7 @@ enum class TLineScroll {
     Unknown          // not a plain line, or too far out to reason about
 };
 
-// `pad` widens the boxes of changed vertices and markers.
-TLineScroll ComparePlainLine(const TMapComm& line, const TScrollViews& views, int32_t pad, TPartSink& sink);
-TLineScroll ComparePlainLine(const TMapObject& line, const TScrollViews& views, int32_t pad, TPartSink& sink);
+TLineScroll ComparePlainLine(const TMapComm& line, const TScrollViews& views, TPartSink& sink);
+TLineScroll ComparePlainLine(const TMapObject& line, const TScrollViews& views, TPartSink& sink);
 
 }  // namespace kartolo

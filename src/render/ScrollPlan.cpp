@@ -155,7 +155,7 @@ private:
         std::vector<TBox>& differing = m_differing;
         differing.clear();
         TPartSink sink(differing);
-        switch (ComparePlainLine(o, {m_from, m_to, m_shift}, reach.AtScale(m_to.D) + 2, sink)) {
+        switch (ComparePlainLine(o, {m_from, m_to, m_shift}, sink)) {
         case TLineScroll::Unknown: return false;
         case TLineScroll::DrawnInOneView: Affected(o.Box(), reach); return true;
         case TLineScroll::Compared: break;

@@ -23,6 +23,7 @@
 #include "networks/MapCommLevels.h"
 #include "networks/MapComms.h"
 #include "networks/MapCommNode.h"
+#include "render/PagePainter.h"
 
 namespace kartolo {
 namespace {
@@ -277,6 +278,40 @@ TEST_F(MapViewPaintTest, AStepWhoseStripsHoldMostObjectsPaintsWhole)
     Drag({700, 250}, {{-250, 0}}, "a long step");
     EXPECT_EQ(map.ViewPaint().Counts().Whole, before.Whole + 1);
     EXPECT_EQ(map.ViewPaint().Counts().Scrolled, before.Scrolled);
+}
+
+// On a screen of two device pixels to the pixel every whole-pixel move is
+// one of whole device pixels; at one and a half only a move of an even
+// number of pixels is, and any other step paints whole.  Either way each
+// step is the whole paint of its view.
+TEST_F(MapViewPaintTest, ScrolledPictureAtDeviceRatiosIsTheWholePaint)
+{
+    TMapPage& page = *map.CurrentPage();
+    page.SetScale(50);
+    // Hatches are laid in device pixels (left for now).
+    TMapObjects& ground = *page.Layer(0);
+    for (int i = 0; i < ground.Count(); ++i) ground.Item(i)->SetSelected(false);
+    for (const double dpr : {2.0, 1.5}) {
+        TMapViewPaint scrolled([] {});
+        scrolled.SetSlice(std::chrono::microseconds(0), 0);
+        scrolled.SetPlanBudget(std::chrono::seconds(60));
+        TPoint origin{-300, 100};
+        auto viewAt = [&](TPoint o) {
+            return TMapViewPaint::TView{map.Document(), &page, PageContentView(page, o.X, o.Y, 300, 200), dpr};
+        };
+        scrolled.Update(page, viewAt(origin), {});
+        // Map units at scale 50: half as many pixels.
+        for (const TPoint step : {TPoint{16, -8}, TPoint{-32, 24}, TPoint{2, 0}, TPoint{4, 0}, TPoint{0, -48}}) {
+            origin = {origin.X + step.X, origin.Y + step.Y};
+            scrolled.NotePan();
+            scrolled.Update(page, viewAt(origin), {});
+            TMapViewPaint whole([] {});
+            whole.SetSlice(std::chrono::microseconds(0), 0);
+            whole.Update(page, viewAt(origin), {});
+            EXPECT_TRUE(scrolled.Frame() == whole.Frame()) << "ratio " << dpr << " origin " << origin.X << "," << origin.Y;
+        }
+        EXPECT_EQ(scrolled.Counts().Scrolled, dpr == 2.0 ? 5u : 4u) << "ratio " << dpr;
+    }
 }
 
 TEST_F(MapViewPaintTest, ScaleOrModelChangesPaintWhole)
