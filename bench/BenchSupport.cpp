@@ -10,13 +10,16 @@ namespace {
 
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
+    explicit CollectingReporter(bool cpuTime) : m_cpuTime(cpuTime) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             std::string name = run.run_name.str();
             name = name.substr(0, name.find('/'));
-            const double time = run.GetAdjustedRealTime() * TimeUnitSeconds(run.time_unit);
+            const double time =
+                (m_cpuTime ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime()) * TimeUnitSeconds(run.time_unit);
             // A repeated benchmark counts by the median of its repetitions.
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 times[name] = time;
@@ -30,6 +33,7 @@ public:
     std::map<std::string, double> times;
 
 private:
+    bool m_cpuTime;
     std::set<std::string> m_medians;
 
     static double TimeUnitSeconds(benchmark::TimeUnit unit)
@@ -45,10 +49,10 @@ private:
 
 }  // namespace
 
-std::map<std::string, double> RunAll(int argc, char** argv)
+std::map<std::string, double> RunAll(int argc, char** argv, bool cpuTime)
 {
     benchmark::Initialize(&argc, argv);
-    CollectingReporter reporter;
+    CollectingReporter reporter(cpuTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return reporter.times;

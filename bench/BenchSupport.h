@@ -10,7 +10,10 @@ namespace kartolo::bench {
 // Runs everything registered; returns real time per iteration in seconds by
 // benchmark name (arguments stripped), the median of the repetitions for a
 // benchmark that repeats.
-std::map<std::string, double> RunAll(int argc, char** argv);
+// With `cpuTime` the times are the process's CPU time instead: for
+// benchmarks on one thread that the machine's other work should not charge
+// with the time it held the processor.
+std::map<std::string, double> RunAll(int argc, char** argv, bool cpuTime = false);
 
 // Prints "RATIO <name> <value>".
 void PrintRatio(const std::string& name, double value);

@@ -343,8 +343,9 @@ BENCHMARK(BM_BuildModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildModelLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildModelLine4x)->Unit(benchmark::kMillisecond);
 // The searches and their baseline repeat, interleaved at random (see main),
-// and count by their medians: a load that comes and goes then weighs on both
-// sides of the ratio alike.
+// and count by the medians of their CPU times: a load that comes and goes
+// then weighs on both sides of the ratio alike, and the time another process
+// held the processor on neither.
 constexpr int kRatioRepetitions = 15;
 constexpr double kRepetitionSeconds = 0.2;
 
@@ -378,7 +379,7 @@ int main(int argc, char** argv)
     std::vector<char*> args(argv, argv + argc);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     args.insert(args.begin() + 1, interleave);
-    auto times = bench::RunAll(int(args.size()), args.data());
+    auto times = bench::RunAll(int(args.size()), args.data(), true);
     // A filtered run prints the ratios whose two sides it measured.
     int printed = 0;
     auto ratio = [&](const char* name, const char* measured, const char* baseline) {
