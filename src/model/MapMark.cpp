@@ -205,7 +205,7 @@ size_t TMapMark::Read(const ByteReader& in, size_t offset)
         size_t(count) <= payload.Remaining() / MarkFigureBytes) {
         m_figures.resize(size_t(count));
         for (TMarkFigure& f : m_figures) ReadFigure(payload, f);
-        if (!payload.AtEnd()) m_params.Read(payload, payload.Pos());
+        if (!payload.AtEnd()) m_params.ReadLinedUp(payload, payload.Pos());
     }
     m_params.LineUp();
     return header->End();

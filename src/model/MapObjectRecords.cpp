@@ -82,8 +82,7 @@ size_t TMapObject::Read(const ByteReader& in, size_t offset)
 
 void TMapObject::ReadValues(const ByteReader& in, size_t pos)
 {
-    m_params.Read(in, pos);
-    m_params.LineUp();
+    m_params.ReadLinedUp(in, pos);
 }
 
 void TMapObject::ReadBitmap(ByteReader& in)

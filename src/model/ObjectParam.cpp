@@ -520,7 +520,39 @@ void TObjectParam::Write(ByteWriter& out) const
     });
 }
 
-size_t TObjectParam::Read(const ByteReader& in, size_t offset)
+size_t TObjectParam::Read(const ByteReader& in, size_t offset) { return ReadStored(in, offset, false); }
+
+size_t TObjectParam::ReadLinedUp(const ByteReader& in, size_t offset)
+{
+    const size_t next = ReadStored(in, offset, true);
+    LineUp();
+    return next;
+}
+
+// A record that carries a value for every descriptor most often ends with
+// empty ones in descriptor order: just what lining up shows without
+// storing them.  Valid only when every descriptor has its value (each id
+// once, as reading keeps them), for lining up then shows exactly those.
+void TObjectParam::DropLinedUpEnd()
+{
+    if (!m_descriptors) return;
+    const auto& implicit = m_descriptors->ImplicitValues();
+    if (m_values.size() != implicit.size()) return;
+    size_t keep = m_values.size();
+    int below = int(implicit.size());
+    while (keep > 0) {
+        const TParamValue& value = m_values[keep - 1];
+        const int e = m_descriptors->ImplicitIndexOf(value.id);
+        if (e < 0 || e >= below) break;
+        const TParamValue& empty = implicit[size_t(e)].empty;
+        if (value.type != empty.type || !(value.bytes == empty.bytes)) break;
+        below = e;
+        --keep;
+    }
+    while (m_values.size() > keep) m_values.Erase(m_arena, m_values.size() - 1);
+}
+
+size_t TObjectParam::ReadStored(const ByteReader& in, size_t offset, bool linedUp)
 {
     Clear();
     auto chunk = ReadChunkHeader(in, offset);
@@ -557,6 +589,7 @@ size_t TObjectParam::Read(const ByteReader& in, size_t offset)
         seen.marks[size_t(e)] = seen.stamp;
         m_values.PushBack(m_arena, ValueFromStored(id, descriptor->Type(), std::string_view(stored, size_t(size)), m_arena));
     }
+    if (linedUp) DropLinedUpEnd();
     m_values.ShrinkToFit(m_arena);
     return chunk->End();
 }

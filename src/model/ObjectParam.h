@@ -75,11 +75,16 @@ public:
     // Empties the list, then reads the chunk at `offset`; values whose id has
     // no descriptor are dropped.  Returns the offset after the chunk or 0.
     size_t Read(const ByteReader& in, size_t offset);
+    // Read, then LineUp: the same list, but the empty values that end a
+    // record in descriptor order are left to lining up instead of stored.
+    size_t ReadLinedUp(const ByteReader& in, size_t offset);
 
 private:
     // Type of the stored mark of a lined-up value that was deleted.
     static constexpr int32_t RemovedMark = 0;
 
+    size_t ReadStored(const ByteReader& in, size_t offset, bool linedUp);
+    void DropLinedUpEnd();
     size_t StoredEnd() const { return m_values.size() - m_changes; }
     int TailCount() const;
     int CountTail() const;

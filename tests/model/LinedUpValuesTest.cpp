@@ -53,6 +53,34 @@ void ExpectSameList(const TObjectParam& a, const TObjectParam& b)
     EXPECT_EQ(a.WrittenSize(), Written(a).size());
 }
 
+// One random edit, made to both lists alike.
+void EditBoth(std::mt19937& random, TObjectParam& values, TObjectParam& stored)
+{
+    const int32_t id = int32_t(random() % 26) * 3;
+    switch (random() % 5) {
+    case 0:
+        values.SetText(id, "42");
+        stored.SetText(id, "42");
+        break;
+    case 1: {
+        const int index = int(random() % uint32_t(values.Count() + 1));
+        values.Delete(index);
+        stored.Delete(index);
+        break;
+    }
+    case 2:
+        values.SetInt(id, 5);
+        stored.SetInt(id, 5);
+        break;
+    case 3:
+        if (values.IndexOfId(id) < 0) values.Add(id, "1"), stored.Add(id, "1");
+        break;
+    default:
+        values.LineUp();
+        stored.LineUp();
+    }
+}
+
 TEST(LinedUpValuesTest, EditsOnUnstoredValuesMatchStoredOnes)
 {
     std::mt19937 random(20);
@@ -67,29 +95,7 @@ TEST(LinedUpValuesTest, EditsOnUnstoredValuesMatchStoredOnes)
         auto stored = StoredCopy(values);
         ExpectSameList(values, *stored);
         for (int step = 0; step < 12; ++step) {
-            const int32_t id = int32_t(random() % 26) * 3;
-            switch (random() % 5) {
-            case 0:
-                values.SetText(id, "42");
-                stored->SetText(id, "42");
-                break;
-            case 1: {
-                const int index = int(random() % uint32_t(values.Count() + 1));
-                values.Delete(index);
-                stored->Delete(index);
-                break;
-            }
-            case 2:
-                values.SetInt(id, 5);
-                stored->SetInt(id, 5);
-                break;
-            case 3:
-                if (values.IndexOfId(id) < 0) values.Add(id, "1"), stored->Add(id, "1");
-                break;
-            default:
-                values.LineUp();
-                stored->LineUp();
-            }
+            EditBoth(random, values, *stored);
             ExpectSameList(values, *stored);
         }
         // A descriptor added after lining up has no value until the list is lined up again.
@@ -99,6 +105,38 @@ TEST(LinedUpValuesTest, EditsOnUnstoredValuesMatchStoredOnes)
         stored->LineUp();
         ExpectSameList(values, *stored);
         EXPECT_EQ(values.IdAt(values.Count() - 1), 1000);
+    }
+}
+
+// A record read for lining up leaves its closing empty values (in
+// descriptor order) unstored; read, edited and lined up again, it stays the
+// list that reading and lining up give.
+TEST(LinedUpValuesTest, ARecordReadForLiningUpMatchesOneReadWhole)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        auto descriptors = MixedDescriptors();
+        // A record of every descriptor or of some, in any order, empty or not.
+        TObjectParam source(descriptors.Get());
+        for (int k = 0; k < 8; ++k)
+            if (random() % 2) source.Add(int32_t(random() % 24) * 3, random() % 3 ? "" : "7");
+        if (random() % 4) source.LineUp();
+        const auto record = Written(source);
+        TObjectParam values(descriptors.Get());
+        values.ReadLinedUp(ByteReader(record.data(), record.size()), 0);
+        auto stored = MakeRef<TObjectParam>(descriptors.Get());
+        stored->Read(ByteReader(record.data(), record.size()), 0);
+        stored->LineUp();
+        ExpectSameList(values, *stored);
+        for (int step = 0; step < 12; ++step) {
+            EditBoth(random, values, *stored);
+            ExpectSameList(values, *stored);
+        }
+        descriptors->Add(1000, "late", "", ParamString);
+        values.LineUp();
+        stored->LineUp();
+        ExpectSameList(values, *stored);
     }
 }
 
