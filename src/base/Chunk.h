@@ -45,6 +45,21 @@ inline std::optional<ChunkHeader> ReadChunkHeader(const ByteReader& in, size_t a
     return h;
 }
 
+// How many whole chunks follow one another from `at` to the reader's limit,
+// counted without noting damage (the reading that follows notes it): a list
+// counts its entries first to take one exact block.
+inline size_t CountWholeChunks(const ByteReader& in, size_t at)
+{
+    size_t count = 0;
+    ByteReader r = in;
+    uint32_t tag, length;
+    while (r.Seek(at) && r.ReadU32(tag) && r.ReadU32(length) && length <= r.Remaining()) {
+        ++count;
+        at = r.Pos() + length;
+    }
+    return count;
+}
+
 // A reader bounded to the chunk's payload, positioned at its first byte.
 inline ByteReader PayloadReader(const ByteReader& in, const ChunkHeader& chunk)
 {

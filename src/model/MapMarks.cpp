@@ -85,6 +85,7 @@ size_t TMapMarks::Read(const ByteReader& in, size_t offset)
     // The older table has no descriptors of its own and keeps the current ones.
     if (header->tag == MarkTag::Table) pos = m_descriptors->Read(payload, pos);
     AddReservedParams();
+    if (pos) m_items.reserve(CountWholeChunks(payload, pos));
     while (pos != 0 && pos < header->End()) {
         Add();
         pos = m_items.back()->Read(payload, pos);

@@ -55,6 +55,9 @@ int TParams::ImplicitIndexOf(int32_t id) const
     return entry ? entry->implicit : -1;
 }
 
+// Rebuilt in place, in the room of the last index where it fits: a symbol
+// table is built and read through five changes, and a map has as many
+// tables as it has symbol lists.
 void TParams::Changed(bool removal)
 {
     ++m_version;
@@ -62,30 +65,36 @@ void TParams::Changed(bool removal)
     m_byId.clear();
     m_byId.reserve(m_items.size());
     for (int i = 0; i < Count(); ++i) m_byId.push_back({m_items[size_t(i)]->Id(), i, -1});
-    // Stable, so that the first of equal ids stays first.
-    std::stable_sort(m_byId.begin(), m_byId.end(), [](const IdEntry& a, const IdEntry& b) { return a.id < b.id; });
+    // By id, then position: the first of equal ids stays first.
+    std::sort(m_byId.begin(), m_byId.end(),
+              [](const IdEntry& a, const IdEntry& b) { return a.id != b.id ? a.id < b.id : a.first < b.first; });
     auto last = std::unique(m_byId.begin(), m_byId.end(), [](const IdEntry& a, const IdEntry& b) { return a.id == b.id; });
     m_byId.erase(last, m_byId.end());
 
-    std::vector<int32_t> implicitOf(m_items.size(), -1);
+    // Each descriptor's own mark says, until the implicit values are laid
+    // out, whether it is the first of its id with a type that holds values.
+    for (const Ref<TParam>& item : m_items) item->m_implicit = -1;
     size_t implicitCount = 0;
     for (const IdEntry& entry : m_byId) {
         const TParam* typed = FindById(entry.id);
-        if (IsValidParamType(typed->Type())) implicitOf[size_t(entry.first)] = 0, ++implicitCount;
+        if (IsValidParamType(typed->Type())) m_items[size_t(entry.first)]->m_implicit = 0, ++implicitCount;
     }
     // Reserved whole, not grown: a wide list would hold up to three times
     // its values at the peak.
-    m_implicit = {};
-    m_implicit.reserve(implicitCount);
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        if (implicitOf[i] < 0) continue;
-        implicitOf[i] = int32_t(m_implicit.size());
-        const TParam& first = *m_items[i];
-        const int32_t type = FindById(first.Id())->Type();
-        m_implicit.push_back({first.Serial(), TParamValue{first.Id(), type, EmptyValueBytes(type)}});
+    const size_t room = m_implicit.capacity();
+    if (room < implicitCount || room > implicitCount + implicitCount / 2 + 4) {
+        m_implicit = {};
+        m_implicit.reserve(implicitCount);
+    } else {
+        m_implicit.clear();
     }
-    for (IdEntry& entry : m_byId) entry.implicit = implicitOf[size_t(entry.first)];
-    for (size_t i = 0; i < m_items.size(); ++i) m_items[i]->m_implicit = implicitOf[i];
+    for (const Ref<TParam>& item : m_items) {
+        if (item->m_implicit < 0) continue;
+        item->m_implicit = int32_t(m_implicit.size());
+        const int32_t type = FindById(item->Id())->Type();
+        m_implicit.push_back({item->Serial(), TParamValue{item->Id(), type, EmptyValueBytes(type)}});
+    }
+    for (IdEntry& entry : m_byId) entry.implicit = m_items[size_t(entry.first)]->m_implicit;
 }
 
 void TParams::Append(Ref<TParam> descriptor)
@@ -156,6 +165,8 @@ size_t TParams::Read(const ByteReader& in, size_t offset)
     if (!chunk) return 0;
     if (chunk->tag != ParamTag::DescriptorList) return chunk->End();
     ByteReader payload = PayloadReader(in, *chunk);
+    // One exact block for the descriptors: counted first by their headers.
+    m_items.reserve(CountWholeChunks(payload, payload.Pos()));
     size_t pos = payload.Pos();
     while (pos < payload.Limit()) {
         auto record = ReadChunkHeader(payload, pos);
