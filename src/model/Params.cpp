@@ -7,8 +7,10 @@
 namespace kartolo {
 namespace {
 
-// One descriptor record; the caller has checked the tag.
-Ref<TParam> ReadDescriptor(const ByteReader& record)
+// One descriptor record; the caller has checked the tag.  The descriptor
+// `standing` where it is read is taken again when it reads the same and its
+// list is all that holds it.
+Ref<TParam> ReadDescriptor(const ByteReader& record, Ref<TParam>* standing)
 {
     ByteReader r = record;
     int32_t id, type, nameSize, auxSize;
@@ -22,6 +24,12 @@ Ref<TParam> ReadDescriptor(const ByteReader& record)
     std::string aux;
     if (r.ReadI32(auxSize) && auxSize > 0 && r.ReadBytes(size_t(auxSize), aux))
         aux.resize(std::min(aux.size(), aux.find('\0')));
+    if (standing && *standing) {
+        const TParam& same = **standing;
+        if (same.RefCount() == 1 && same.Id() == id && same.Type() == type && same.Flag() == flag &&
+            same.Name() == name && same.AuxText() == aux)
+            return std::move(*standing);
+    }
     return MakeRef<TParam>(id, type, std::move(name), std::move(aux), flag);
 }
 
@@ -97,12 +105,6 @@ void TParams::Changed(bool removal)
     for (IdEntry& entry : m_byId) entry.implicit = m_items[size_t(entry.first)]->m_implicit;
 }
 
-void TParams::Append(Ref<TParam> descriptor)
-{
-    descriptor->m_serial = m_nextSerial++;
-    m_items.push_back(std::move(descriptor));
-}
-
 int TParams::IndexOfName(std::string_view name) const
 {
     for (int i = 0; i < Count(); ++i)
@@ -158,25 +160,37 @@ void TParams::Write(ByteWriter& out) const
     }
 }
 
+// The descriptors read replace the list.  One that reads the same as the
+// descriptor standing at its place is kept (a new symbol table holds the
+// reserved descriptors that its record then carries again).
 size_t TParams::Read(const ByteReader& in, size_t offset)
 {
-    Clear();
     auto chunk = ReadChunkHeader(in, offset);
-    if (!chunk) return 0;
-    if (chunk->tag != ParamTag::DescriptorList) return chunk->End();
+    if (!chunk || chunk->tag != ParamTag::DescriptorList) {
+        Clear();
+        return chunk ? chunk->End() : 0;
+    }
     ByteReader payload = PayloadReader(in, *chunk);
     // One exact block for the descriptors: counted first by their headers.
     m_items.reserve(CountWholeChunks(payload, payload.Pos()));
+    size_t read = 0;
     size_t pos = payload.Pos();
     while (pos < payload.Limit()) {
         auto record = ReadChunkHeader(payload, pos);
         if (!record) break;
-        if (record->tag == ParamTag::Descriptor)
-            if (Ref<TParam> p = ReadDescriptor(PayloadReader(payload, *record))) Append(std::move(p));
         pos = record->End();
+        if (record->tag != ParamTag::Descriptor) continue;
+        Ref<TParam>* standing = read < m_items.size() ? &m_items[read] : nullptr;
+        Ref<TParam> descriptor = ReadDescriptor(PayloadReader(payload, *record), standing);
+        if (!descriptor) continue;
+        descriptor->m_serial = m_nextSerial++;
+        if (standing) *standing = std::move(descriptor);
+        else m_items.push_back(std::move(descriptor));
+        ++read;
     }
+    m_items.erase(m_items.begin() + std::ptrdiff_t(read), m_items.end());
     m_items.shrink_to_fit();
-    Changed(false);
+    Changed(true);
     return chunk->End();
 }
 

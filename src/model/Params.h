@@ -62,7 +62,6 @@ private:
     // Every change rebuilds the lookups at once, so that readers (a paint on
     // another thread among them) never build them lazily.
     void Changed(bool removal);
-    void Append(Ref<TParam> descriptor);
 
     std::vector<Ref<TParam>> m_items;
     std::vector<IdEntry> m_byId;  // sorted by id

@@ -85,6 +85,39 @@ TEST(ParamsTest, DescriptorListRoundTripsFlagAndAuxText)
     EXPECT_EQ(reread.Item(0)->AuxText(), "aux");
 }
 
+// Reading over a list replaces it whole, where it reads the same too: the
+// descriptors read are new to value lists lined up before, and a descriptor
+// someone holds leaves the list as it is.
+TEST(ParamsTest, ReadingOverAListReplacesItWhole)
+{
+    auto params = MakeDescriptors();
+    ByteWriter out;
+    params->Write(out);
+    const auto bytes = out.TakeBytes();
+    params->Add(6, "Extra", "", ParamString);
+    Ref<TParam> held(params->Item(1));
+    const uint32_t before = params->NextSerial();
+    TObjectParam values(params.Get());
+    values.LineUp();
+    ASSERT_EQ(params->Read(ByteReader(bytes.data(), bytes.size()), 0), bytes.size());
+    ASSERT_EQ(params->Count(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(params->Item(i)->Id(), i + 1);
+        EXPECT_GE(params->Item(i)->Serial(), before) << i;
+        EXPECT_EQ(params->ImplicitIndexOf(i + 1), i);
+    }
+    EXPECT_NE(params->Item(1), held.Get());
+    EXPECT_EQ(held->Name(), "Dec");
+    EXPECT_FALSE(params->HasId(6));
+    // The list lined up before sees none of the read descriptors as its own.
+    EXPECT_EQ(values.Count(), 0);
+    values.LineUp();
+    EXPECT_EQ(values.Count(), 5);
+    ByteWriter again;
+    params->Write(again);
+    EXPECT_EQ(again.Bytes(), bytes);
+}
+
 TEST(ObjectParamTest, TextConversionsByType)
 {
     FormatSettings saved = FormatSettings::Current();
