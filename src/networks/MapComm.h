@@ -148,7 +148,6 @@ private:
     friend class TMapComms;
     friend class TMapCommStatus;
 
-    void Detach() { m_level = nullptr; }
     // The level lets go of the object: it goes unless someone else holds it.
     void LeaveLevel();
     void Destroy(bool wasHeld);
