@@ -1,6 +1,7 @@
 #pragma once
 // The storage of one layer's objects and of their parts (vertices, raster
-// rows, value lists and the bytes of long values).  Blocks come from large
+// rows, value lists and the bytes of long values), and likewise of one
+// network level's objects, nodes, link lists and states.  Blocks come from large
 // chunks that never move, so an object keeps its address while it lives;
 // a block given back is reused for one of the same size.  Dropping a layer
 // whose objects nobody else holds gives back whole chunks without visiting
