@@ -10,9 +10,12 @@
 
 namespace kartolo {
 
+static_assert(sizeof(TMapRouteChunk) == 128, "a chunk fills two cache lines");
+
 TMapCommNode* TMapNodesList::Node(int index) const
 {
-    return index >= 0 && index < Count() ? m_nodes[index] : nullptr;
+    if (index < 0 || index >= Count()) return nullptr;
+    return m_chunks[index / TMapRouteChunk::Size]->nodes[index % TMapRouteChunk::Size];
 }
 
 uint32_t TMapNodesList::PointBit(int32_t x, int32_t y)
@@ -27,19 +30,37 @@ bool TMapNodesList::MayHoldPoint(int32_t x, int32_t y) const
     return (m_pointBits[bit / 64] >> (bit % 64) & 1) != 0;
 }
 
+template <typename Visit>
+bool TMapNodesList::AnyChunk(const Visit& visit) const
+{
+    for (int c = 0, left = m_count; left > 0; ++c, left -= TMapRouteChunk::Size)
+        if (visit(m_chunks[c]->nodes, std::min(left, TMapRouteChunk::Size))) return true;
+    return false;
+}
+
 // A node of the route lies at a point the route holds.
 bool TMapNodesList::Contains(const TMapCommNode* node) const
 {
     if (!MayHoldPoint(node->X(), node->Y())) return false;
-    const auto nodes = Nodes();
-    return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+    return AnyChunk([node](TMapCommNode* const* nodes, int count) {
+        return std::find(nodes, nodes + count, node) != nodes + count;
+    });
+}
+
+bool TMapNodesList::HoldsPoint(int32_t x, int32_t y) const
+{
+    if (!MayHoldPoint(x, y)) return false;
+    return AnyChunk([x, y](TMapCommNode* const* nodes, int count) {
+        return std::any_of(nodes, nodes + count, [x, y](const TMapCommNode* n) { return n->X() == x && n->Y() == y; });
+    });
 }
 
 void TMapNodesList::Clear()
 {
-    m_nodes = nullptr;
+    m_chunks = nullptr;
+    m_chunkCapacity = 0;
+    m_count = 0;
     m_last = nullptr;
-    m_count = m_capacity = 0;
     m_limit = m_percent = m_distance = m_startDistance = m_length = 0;
     m_lengthSum = 0;
     m_progress = 1.0f;
@@ -49,13 +70,14 @@ void TMapNodesList::Clear()
     std::fill(std::begin(m_pointBits), std::end(m_pointBits), 0);
 }
 
-// A copy is made to grow: room for a few more nodes spares the search a
-// second block on its first appends.
+// The copy holds its parent's chunks, with room for a few more.
 void TMapNodesList::CopyFrom(const TMapNodesList& parent, TMapRouteArena& arena)
 {
-    if (m_nodes) arena.ReleaseNodes(m_nodes, m_capacity);
-    m_nodes = arena.AllocateNodes(parent.m_count + 8, m_capacity);
-    std::copy_n(parent.m_nodes, parent.m_count, m_nodes);
+    arena.DropChunks(*this);
+    const int chunks = parent.ChunkCount();
+    m_chunks = arena.AllocateChunkList(chunks + 2, m_chunkCapacity);
+    std::copy_n(parent.m_chunks, chunks, m_chunks);
+    for (int c = 0; c < chunks; ++c) ++m_chunks[c]->holders;
     m_count = parent.m_count;
     m_last = parent.m_last;
     m_limit = parent.m_limit;
@@ -71,11 +93,33 @@ void TMapNodesList::CopyFrom(const TMapNodesList& parent, TMapRouteArena& arena)
     std::copy(std::begin(parent.m_pointBits), std::end(parent.m_pointBits), m_pointBits);
 }
 
-bool TMapNodesList::HoldsPoint(int32_t x, int32_t y) const
+TMapRouteChunk* TMapNodesList::WritableTail(TMapRouteArena& arena)
 {
-    if (!MayHoldPoint(x, y)) return false;
-    const auto nodes = Nodes();
-    return std::any_of(nodes.begin(), nodes.end(), [x, y](const TMapCommNode* n) { return n->X() == x && n->Y() == y; });
+    const int chunks = ChunkCount();
+    const int used = m_count - (chunks - 1) * TMapRouteChunk::Size;
+    if (chunks > 0 && used < TMapRouteChunk::Size) {
+        TMapRouteChunk* tail = m_chunks[chunks - 1];
+        // The next slot is free, or only this route still sees the chunk.
+        if (tail->filled == used || tail->holders == 1) return tail;
+        TMapRouteChunk* own = arena.NewChunk();
+        std::copy_n(tail->nodes, used, own->nodes);
+        own->filled = used;
+        arena.DropChunk(tail);
+        m_chunks[chunks - 1] = own;
+        return own;
+    }
+    if (chunks == m_chunkCapacity) {
+        // Grown by half again, as a vector would.
+        int32_t capacity = 0;
+        TMapRouteChunk** list = arena.AllocateChunkList(ClampToInt32(int64_t(chunks) * 3 / 2 + 1), capacity);
+        std::copy_n(m_chunks, chunks, list);
+        if (m_chunks) arena.ReleaseChunkList(m_chunks, m_chunkCapacity);
+        m_chunks = list;
+        m_chunkCapacity = capacity;
+    }
+    TMapRouteChunk* fresh = arena.NewChunk();
+    m_chunks[chunks] = fresh;
+    return fresh;
 }
 
 // Adding one segment to the single-precision sum gives the same Length as
@@ -86,17 +130,11 @@ void TMapNodesList::Append(TMapCommNode* node, TMapRouteArena& arena)
         const double dx = double(node->X()) - last->X(), dy = double(node->Y()) - last->Y();
         m_lengthSum = float(double(m_lengthSum) + std::sqrt(dx * dx + dy * dy));
     }
-    if (m_count == m_capacity) {
-        // Grown by half again, as a vector would, so that a long walk moves
-        // its nodes a few times only.
-        int32_t capacity = 0;
-        TMapCommNode** nodes = arena.AllocateNodes(ClampToInt32(int64_t(m_count) * 3 / 2 + 1), capacity);
-        std::copy_n(m_nodes, m_count, nodes);
-        if (m_nodes) arena.ReleaseNodes(m_nodes, m_capacity);
-        m_nodes = nodes;
-        m_capacity = capacity;
-    }
-    m_nodes[m_count++] = node;
+    TMapRouteChunk* tail = WritableTail(arena);
+    const int slot = m_count % TMapRouteChunk::Size;
+    tail->nodes[slot] = node;
+    tail->filled = slot + 1;
+    ++m_count;
     m_last = node;
     const uint32_t bit = PointBit(node->X(), node->Y());
     m_pointBits[bit / 64] |= uint64_t(1) << (bit % 64);

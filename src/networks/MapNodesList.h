@@ -2,9 +2,18 @@
 // One partial route of a route search: the nodes walked so far from the
 // start node, with the figures the search orders and prunes by.  A route
 // lives in its search's arena (TMapRouteArena) and goes with the search.
+//
+// A search copies a route at every link it passes, and most copies differ
+// from their parent by a node or two at the end.  So a route is a list of
+// shared chunks of nodes: a copy takes its parent's chunks (counting one
+// more holder for each), and the route that appends first to a chunk's last
+// filled slot writes there; any other holder first copies the chunk's part
+// that it sees.  A route never sees past its own count, so what another
+// holder writes behind it changes nothing for it.
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
+#include <iterator>
 
 namespace kartolo {
 
@@ -12,15 +21,68 @@ class TMapCommNode;
 class TMapCommTraces;
 class TMapRouteArena;
 
+// Two cache lines of nodes with their holders' count and the slots written.
+struct alignas(64) TMapRouteChunk {
+    static constexpr int Size = 15;
+    int32_t holders = 0;
+    int32_t filled = 0;
+    TMapCommNode* nodes[Size];
+};
+
 class TMapNodesList {
 public:
+    // The nodes in order, as a range.
+    class NodeRange {
+    public:
+        class Iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = TMapCommNode*;
+            using difference_type = std::ptrdiff_t;
+            using pointer = TMapCommNode* const*;
+            using reference = TMapCommNode* const&;
+
+            Iterator() = default;
+            Iterator(TMapRouteChunk* const* chunks, int index) : m_chunks(chunks), m_index(index) {}
+            reference operator*() const
+            {
+                return m_chunks[m_index / TMapRouteChunk::Size]->nodes[m_index % TMapRouteChunk::Size];
+            }
+            Iterator& operator++()
+            {
+                ++m_index;
+                return *this;
+            }
+            Iterator operator++(int)
+            {
+                Iterator was = *this;
+                ++m_index;
+                return was;
+            }
+            friend bool operator==(const Iterator& a, const Iterator& b) { return a.m_index == b.m_index; }
+
+        private:
+            TMapRouteChunk* const* m_chunks = nullptr;
+            int m_index = 0;
+        };
+
+        NodeRange(TMapRouteChunk* const* chunks, int count) : m_chunks(chunks), m_count(count) {}
+        Iterator begin() const { return {m_chunks, 0}; }
+        Iterator end() const { return {m_chunks, m_count}; }
+        size_t size() const { return size_t(m_count); }
+
+    private:
+        TMapRouteChunk* const* m_chunks;
+        int m_count;
+    };
+
     TMapNodesList(const TMapNodesList&) = delete;
     TMapNodesList& operator=(const TMapNodesList&) = delete;
 
     int Count() const { return m_count; }
     // None outside 0 .. Count() - 1.  The nodes belong to the network.
     TMapCommNode* Node(int index) const;
-    std::span<TMapCommNode* const> Nodes() const { return {m_nodes, size_t(m_count)}; }
+    NodeRange Nodes() const { return {m_chunks, m_count}; }
     TMapCommNode* Last() const { return m_last; }
 
     // The distance from the end point beyond which the route is given up.
@@ -46,8 +108,9 @@ private:
     friend class TMapRouteArena;
 
     TMapNodesList() = default;
-    // No nodes and the figures of a fresh route; the node block must have
-    // gone back to the arena.
+    int ChunkCount() const { return (m_count + TMapRouteChunk::Size - 1) / TMapRouteChunk::Size; }
+    // No nodes and the figures of a fresh route; its chunks must have gone
+    // back to the arena.
     void Clear();
     // Every field but Complete, which a new route never inherits.
     void CopyFrom(const TMapNodesList& parent, TMapRouteArena& arena);
@@ -55,15 +118,18 @@ private:
     // The bit of a point in m_pointBits.
     static uint32_t PointBit(int32_t x, int32_t y);
     bool MayHoldPoint(int32_t x, int32_t y) const;
+    // Calls `visit` with each chunk's nodes and their count until it returns true.
+    template <typename Visit>
+    bool AnyChunk(const Visit& visit) const;
     // Adds the node at the end and brings Length and Progress up to date.
     void Append(TMapCommNode* node, TMapRouteArena& arena);
+    // A last chunk this route may write its next node into.
+    TMapRouteChunk* WritableTail(TMapRouteArena& arena);
 
-    TMapCommNode** m_nodes = nullptr;
-    // Kept apart from the block: a fresh copy's block is still being
-    // written when the node after it is appended.
-    TMapCommNode* m_last = nullptr;
+    TMapRouteChunk** m_chunks = nullptr;
+    int32_t m_chunkCapacity = 0;
     int32_t m_count = 0;
-    int32_t m_capacity = 0;
+    TMapCommNode* m_last = nullptr;
     int32_t m_limit = 0;
     int32_t m_percent = 0;
     int32_t m_distance = 0;

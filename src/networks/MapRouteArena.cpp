@@ -7,9 +7,10 @@
 namespace kartolo {
 namespace {
 
-// Half a megabyte of node slots; a block of more than a quarter of that
-// gets a slab of its own.
-constexpr size_t NodeSlabSlots = size_t(1) << 16;
+// A slab of list slots; a list of more than a quarter of that gets a slab of
+// its own.
+constexpr size_t ListSlabSlots = size_t(1) << 15;
+constexpr size_t ChunkSlabChunks = 2048;
 constexpr size_t RouteSlabRoutes = 1024;
 
 }  // namespace
@@ -33,9 +34,43 @@ TMapNodesList* TMapRouteArena::NewRoute()
 
 void TMapRouteArena::FreeRoute(TMapNodesList* route)
 {
-    if (route->m_nodes) ReleaseNodes(route->m_nodes, route->m_capacity);
+    DropChunks(*route);
     route->Clear();
     m_freeRoutes.push_back(route);
+}
+
+TMapRouteChunk* TMapRouteArena::NewChunk()
+{
+    TMapRouteChunk* chunk = nullptr;
+    if (!m_freeChunks.empty()) {
+        chunk = m_freeChunks.back();
+        m_freeChunks.pop_back();
+    } else {
+        if (m_chunkLeft == 0) {
+            m_chunkSlabs.push_back(std::make_unique_for_overwrite<TMapRouteChunk[]>(ChunkSlabChunks));
+            m_chunkLeft = ChunkSlabChunks;
+        }
+        chunk = &m_chunkSlabs.back()[ChunkSlabChunks - m_chunkLeft--];
+    }
+    chunk->holders = 1;
+    chunk->filled = 0;
+    return chunk;
+}
+
+void TMapRouteArena::DropChunk(TMapRouteChunk* chunk)
+{
+    if (--chunk->holders == 0) m_freeChunks.push_back(chunk);
+}
+
+void TMapRouteArena::DropChunks(TMapNodesList& route)
+{
+    if (!route.m_chunks) return;
+    for (int c = 0, chunks = route.ChunkCount(); c < chunks; ++c) DropChunk(route.m_chunks[c]);
+    ReleaseChunkList(route.m_chunks, route.m_chunkCapacity);
+    route.m_chunks = nullptr;
+    route.m_chunkCapacity = 0;
+    route.m_count = 0;
+    route.m_last = nullptr;
 }
 
 size_t TMapRouteArena::SizeClass(int32_t count)
@@ -51,37 +86,37 @@ int32_t TMapRouteArena::ClassCapacity(size_t sizeClass)
     return int32_t(std::min<int64_t>(base << (sizeClass / 2), INT32_MAX));
 }
 
-TMapCommNode** TMapRouteArena::AllocateNodes(int32_t count, int32_t& capacity)
+TMapRouteChunk** TMapRouteArena::AllocateChunkList(int32_t count, int32_t& capacity)
 {
     const size_t sizeClass = SizeClass(std::max<int32_t>(count, 1));
     capacity = ClassCapacity(sizeClass);
-    if (sizeClass < m_freeBlocks.size() && !m_freeBlocks[sizeClass].empty()) {
-        TMapCommNode** block = m_freeBlocks[sizeClass].back();
-        m_freeBlocks[sizeClass].pop_back();
-        return block;
+    if (sizeClass < m_freeLists.size() && !m_freeLists[sizeClass].empty()) {
+        TMapRouteChunk** list = m_freeLists[sizeClass].back();
+        m_freeLists[sizeClass].pop_back();
+        return list;
     }
     const size_t slots = size_t(capacity);
-    if (slots > NodeSlabSlots / 4) {
-        m_nodeSlabs.push_back(std::make_unique_for_overwrite<TMapCommNode*[]>(slots));
-        return m_nodeSlabs.back().get();
+    if (slots > ListSlabSlots / 4) {
+        m_listSlabs.push_back(std::make_unique_for_overwrite<TMapRouteChunk*[]>(slots));
+        return m_listSlabs.back().get();
     }
-    if (slots > m_nodeLeft) {
-        // The rest of the old slab is too small for this block; it is left.
-        m_nodeSlabs.push_back(std::make_unique_for_overwrite<TMapCommNode*[]>(NodeSlabSlots));
-        m_nodeFree = m_nodeSlabs.back().get();
-        m_nodeLeft = NodeSlabSlots;
+    if (slots > m_listLeft) {
+        // The rest of the old slab is too small for this list; it is left.
+        m_listSlabs.push_back(std::make_unique_for_overwrite<TMapRouteChunk*[]>(ListSlabSlots));
+        m_listFree = m_listSlabs.back().get();
+        m_listLeft = ListSlabSlots;
     }
-    TMapCommNode** block = m_nodeFree;
-    m_nodeFree += slots;
-    m_nodeLeft -= slots;
-    return block;
+    TMapRouteChunk** list = m_listFree;
+    m_listFree += slots;
+    m_listLeft -= slots;
+    return list;
 }
 
-void TMapRouteArena::ReleaseNodes(TMapCommNode** block, int32_t capacity)
+void TMapRouteArena::ReleaseChunkList(TMapRouteChunk** list, int32_t capacity)
 {
     const size_t sizeClass = SizeClass(capacity);
-    if (sizeClass >= m_freeBlocks.size()) m_freeBlocks.resize(sizeClass + 1);
-    m_freeBlocks[sizeClass].push_back(block);
+    if (sizeClass >= m_freeLists.size()) m_freeLists.resize(sizeClass + 1);
+    m_freeLists[sizeClass].push_back(list);
 }
 
 }  // namespace kartolo
