@@ -14,6 +14,7 @@
 #include "render/ReachIndex.h"
 #include "render/RenderCache.h"
 #include "render/RenderMath.h"
+#include "render/SpatialIndex.h"
 
 namespace kartolo {
 namespace {
@@ -105,6 +106,8 @@ void TPageContentJob::Candidates(bool level, const void* list, int32_t count)
         return;
     }
     static thread_local std::vector<int32_t> found;
+    static thread_local std::vector<size_t> runs;
+    runs.clear();
     if (m_reachIndex) {
         bool known = true;
         for (size_t k = 0; known && k < m_parts.size(); ++k) {
@@ -113,14 +116,15 @@ void TPageContentJob::Candidates(bool level, const void* list, int32_t count)
                                 m_view.Ox + UnitsAbove(int64_t(part.X) + part.Width, d),
                                 m_view.Oy + UnitsAbove(int64_t(part.Y) + part.Height, d), minSide};
             known = m_reachIndex->Candidates(list, count, q, found);
+            runs.push_back(m_candidates.size());
             m_candidates.insert(m_candidates.end(), found.begin(), found.end());
         }
         if (known) {
-            std::sort(m_candidates.begin(), m_candidates.end());
-            m_candidates.erase(std::unique(m_candidates.begin(), m_candidates.end()), m_candidates.end());
+            UniteAscendingRuns(m_candidates, runs);
             return;
         }
         m_candidates.clear();
+        runs.clear();
     }
     for (const TBox& part : m_parts) {
         const int64_t left = int64_t(part.X) - m_margin, top = int64_t(part.Y) - m_margin;
@@ -128,11 +132,11 @@ void TPageContentJob::Candidates(bool level, const void* list, int32_t count)
         query({m_view.Ox + UnitsBelow(left, d), m_view.Oy + UnitsBelow(top, d), m_view.Ox + UnitsAbove(right, d),
                m_view.Oy + UnitsAbove(bottom, d), minSide},
               found);
+        runs.push_back(m_candidates.size());
         m_candidates.insert(m_candidates.end(), found.begin(), found.end());
     }
     // The parts overlap at their corners; each object is drawn once, in order.
-    std::sort(m_candidates.begin(), m_candidates.end());
-    m_candidates.erase(std::unique(m_candidates.begin(), m_candidates.end()), m_candidates.end());
+    UniteAscendingRuns(m_candidates, runs);
 }
 
 void TPageContentJob::NextLayer()

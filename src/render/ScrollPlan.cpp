@@ -19,6 +19,7 @@
 #include "render/RenderCache.h"
 #include "render/RenderMath.h"
 #include "render/ScrollCompare.h"
+#include "render/SpatialIndex.h"
 #include "render/TileCover.h"
 
 namespace kartolo {
@@ -235,14 +236,16 @@ bool InBands(std::vector<TIndexQuery> bands, int64_t minSide, const void* list, 
              const TReachIndex& index, std::vector<int32_t>& out)
 {
     out.clear();
-    std::vector<int32_t> found;
+    static thread_local std::vector<int32_t> found;
+    static thread_local std::vector<size_t> runs;
+    runs.clear();
     for (TIndexQuery& band : bands) {
         band.MinSide = minSide;
         if (!index.Candidates(list, count, band, found)) return false;
+        runs.push_back(out.size());
         out.insert(out.end(), found.begin(), found.end());
     }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    UniteAscendingRuns(out, runs);
     return true;
 }
 

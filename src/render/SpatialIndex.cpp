@@ -112,6 +112,24 @@ void TSpatialIndex::PutInOrder(std::vector<int32_t>& out, size_t from) const
     }
 }
 
+void UniteAscendingRuns(std::vector<int32_t>& values, std::vector<size_t>& starts)
+{
+    // Neighbouring runs merge pairwise until one is left.
+    while (starts.size() > 1) {
+        size_t kept = 0;
+        for (size_t r = 0; r < starts.size(); r += 2) {
+            if (r + 1 < starts.size()) {
+                const size_t end = r + 2 < starts.size() ? starts[r + 2] : values.size();
+                std::inplace_merge(values.begin() + ptrdiff_t(starts[r]), values.begin() + ptrdiff_t(starts[r + 1]),
+                                   values.begin() + ptrdiff_t(end));
+            }
+            starts[kept++] = starts[r];
+        }
+        starts.resize(kept);
+    }
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+}
+
 void TSpatialIndex::Query(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t minSide,
                           std::vector<int32_t>& out) const
 {

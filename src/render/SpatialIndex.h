@@ -57,4 +57,10 @@ private:
     mutable std::vector<uint64_t> m_marks;
 };
 
+// `values` holds runs that are each ascending, starting at `starts`
+// (ascending, the first 0); afterwards it holds their union, ascending,
+// each value once.  Answers to several queries come as such runs: merging
+// them costs far less than sorting the lot.
+void UniteAscendingRuns(std::vector<int32_t>& values, std::vector<size_t>& starts);
+
 }  // namespace kartolo

@@ -136,6 +136,28 @@ std::vector<std::string> Paint(const TMapPage& page, int32_t ox, int32_t oy, int
     return canvas.Descriptions();
 }
 
+// Runs of ascending answers (overlapping, empty, one alone, odd counts)
+// become their union, ascending, each once: what sorting them gives.
+TEST(SpatialIndex, AscendingRunsUniteAsSortingThemWould)
+{
+    std::mt19937 rng(7);
+    for (int trial = 0; trial < 200; ++trial) {
+        const int runCount = std::uniform_int_distribution<int>(0, 9)(rng);
+        std::vector<int32_t> values;
+        std::vector<size_t> starts;
+        for (int r = 0; r < runCount; ++r) {
+            starts.push_back(values.size());
+            std::set<int32_t> run;
+            const int length = std::uniform_int_distribution<int>(0, 30)(rng);
+            for (int k = 0; k < length; ++k) run.insert(std::uniform_int_distribution<int32_t>(0, 60)(rng));
+            values.insert(values.end(), run.begin(), run.end());
+        }
+        const std::set<int32_t> expected(values.begin(), values.end());
+        UniteAscendingRuns(values, starts);
+        EXPECT_EQ(values, std::vector<int32_t>(expected.begin(), expected.end())) << "trial " << trial;
+    }
+}
+
 TEST(SpatialIndex, IndexedPaintsMakeExactlyTheCallsOfUnindexedOnes)
 {
     RandomMap map;
