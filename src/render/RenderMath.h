@@ -60,6 +60,24 @@ inline bool TruncClear(double fast, int32_t& out)
     return frac > Ambiguous && frac < 1 - Ambiguous;
 }
 
+// trunc(d × v × 0.01) for a whole scale, in integers.  d × v is then a
+// whole number q × 100 + r; the extended product is (q + r/100) raised by
+// the hair of 0.01 (about 2e-17 of it), which leaves the truncation at q
+// when r is 0 (the hair points away from zero) and cannot carry it past
+// the next integer otherwise (the fraction r/100 is 0.01 or more away).
+// Every pixel of a view at a whole scale is a position like that; the
+// views of a map are at whole scales, and most of their products are whole
+// numbers of pixels, which the double would leave undecided.
+inline bool TruncWholeScale(double d, int64_t v, int32_t& out)
+{
+    constexpr double Limit = 1048576.0;  // 2^20: d × v stays below 2^52
+    if (!(d > -Limit && d < Limit) || v <= -(int64_t(1) << 32) || v >= (int64_t(1) << 32)) return false;
+    const int64_t whole = int64_t(d);
+    if (double(whole) != d) return false;
+    out = int32_t(std::clamp<int64_t>(whole * v / 100, INT32_MIN, INT32_MAX));
+    return true;
+}
+
 }  // namespace render_math
 
 // d × v × 0.01 in extended precision (not truncated).
@@ -75,6 +93,7 @@ inline int32_t TruncScaled(double d, int64_t v, int64_t sub = 0)
 {
     using namespace render_math;
     int32_t px = 0;
+    if (sub == 0 && TruncWholeScale(d, v, px)) return px;
     if (TruncClear(d * double(v) * 0.01 - double(sub), px)) return px;
     return TruncExtended(ScaledExact(d, v) - Extended(sub));
 }

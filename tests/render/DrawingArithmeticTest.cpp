@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <algorithm>
 
 #include "RenderFixture.h"
@@ -118,6 +120,17 @@ TEST(DrawingArithmetic, ConversionsNextToAnIntegerFollowTheExtendedResult)
     };
     for (const Truncated& t : truncated)
         EXPECT_EQ(TruncScaled(t.d, t.v, t.sub), t.expected) << t.d << " × " << t.v << " − " << t.sub;
+
+    // At whole scales the integer path and the extended product agree on
+    // every value, next to an integer or not, on both sides of zero.
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 200000; ++i) {
+        const double d = double(std::uniform_int_distribution<int>(1, i % 3 == 0 ? 20000 : 400)(rng));
+        const int64_t v = i % 2 == 0 ? std::uniform_int_distribution<int64_t>(-5000, 5000)(rng) * 50
+                                     : std::uniform_int_distribution<int64_t>(-(int64_t(1) << 32) + 1, (int64_t(1) << 32) - 1)(rng);
+        const int32_t extended = render_math::TruncExtended(ScaledExact(d, v));
+        ASSERT_EQ(TruncScaled(d, v), extended) << d << " × " << v;
+    }
 
     struct Shifted {
         int64_t a;
