@@ -1,16 +1,30 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 #include "Commands.h"
 #include "DemoTestSupport.h"
 #include "MapLoading.h"
+#include "OutputPipe.h"
 #include "JsonDump.h"
+#include "TreeDump.h"
+#include "base/Cp1251.h"
 #include "model/MapDocument.h"
 #include "model/MapFileWriter.h"
+#include "model/MapObject.h"
+#include "model/MapObjects.h"
+#include "model/MapPage.h"
+#include "model/MapPages.h"
+#include "networks/MapComm.h"
+#include "networks/MapCommLevels.h"
+#include "networks/MapComms.h"
 #include "networks/MapCommNode.h"
 #include "support/CapturedMessages.h"
+#include "script/MapScriptData.h"
 #include "support/MapFixtures.h"
 
 namespace kartolo {
@@ -23,22 +37,133 @@ nlohmann::ordered_json DumpFile(const std::string& path)
     return nlohmann::ordered_json::parse(out.str());
 }
 
+void BuildModel(TMapDocument& document)
+{
+    document.CommLevels()->BuildModel();
+    TMapPages& pages = *document.Pages();
+    for (int i = 0; i < pages.Count(); ++i) pages.Page(i)->CommLevels()->BuildModel();
+}
+
+// Says where two long texts part, instead of printing both.
+void ExpectSameText(const std::string& streamed, const std::string& reference)
+{
+    auto [at, _] = std::mismatch(streamed.begin(), streamed.end(), reference.begin(), reference.end());
+    const size_t offset = size_t(at - streamed.begin());
+    EXPECT_TRUE(streamed == reference) << "sizes " << streamed.size() << "/" << reference.size()
+                                       << ", first difference at " << offset << ":\n"
+                                       << streamed.substr(offset < 80 ? 0 : offset - 80, 160) << "\n----\n"
+                                       << reference.substr(offset < 80 ? 0 : offset - 80, 160);
+}
+
+std::string StreamedDocument(const TMapDocument& document)
+{
+    std::ostringstream out;
+    json::JsonStream stream(out);
+    json::Document(stream, document);
+    stream.Flush();
+    return out.str();
+}
+
 // The dump is written as the model is walked; it must read byte for byte as
-// the same tree dumped whole, on a map with every section, on the demo city
-// and on a city of 20 x 20 blocks.
+// the same model built as one tree and dumped whole, on a map with every
+// section, on the demo city and on a city of 20 x 20 blocks.
 TEST(DumpTest, TheStreamedDumpIsTheTreeDumpedWhole)
 {
     const std::string maps[] = {test::WriteTempFile("streamed.zcm", test::FullMapBytes(4)),
                                 test::MakeDemoFile("streamed-demo.zcm"), test::MakeDemoFile("streamed-city.zcm", 20)};
     for (const std::string& path : maps) {
-        SCOPED_TRACE(path);
         for (bool buildModel : {false, true}) {
+            SCOPED_TRACE(path + (buildModel ? " with the model built" : ""));
             std::ostringstream out;
             ASSERT_EQ(zcmtool::Dump(path, buildModel, out), 0);
-            const std::string text = out.str();
-            EXPECT_TRUE(nlohmann::ordered_json::parse(text).dump(1) + "\n" == text);
+            Ref<TMapDocument> document = test::OpenMap(path);
+            if (buildModel) BuildModel(*document);
+            ExpectSameText(out.str(), test::TreeDump(*document).dump(1) + "\n");
         }
     }
+}
+
+// Every byte a text can hold, quotes, backslashes and controls among them,
+// and numbers at the ends of their ranges read as nlohmann writes them; the
+// number fields of a map object, a network object and a node each hold a
+// value of their own, so that a field written from another's shows.
+TEST(DumpTest, TextsNumbersAndFieldsAreWrittenAsTheTreeWritesThem)
+{
+    Ref<TMapDocument> document = test::MakeFullDocument();
+    std::string everyByte;
+    for (int b = 1; b < 256; ++b) everyByte += char(b);
+    document->Params()->SetText(1, everyByte);
+    document->Descriptors()->Item(0)->SetName("\"quoted\" \\ back\tslash\x7f\x1f");
+    TMapObjects& layer = *document->Pages()->Page(0)->Layer(0);
+    TMapObject* logo = layer.Item(2);
+    logo->SetX(INT32_MIN);
+    logo->SetY(INT32_MAX);
+    TMapGlyph glyph;
+    glyph.fill(0xFFFFFFFFu);
+    document->ScriptData().Menus()->Item(0)->Item(0)->SetGlyph(glyph);
+
+    int32_t next = 101;
+    TMapObject* stop = layer.Item(3);
+    for (auto set : {&TMapObject::SetX, &TMapObject::SetY, &TMapObject::SetWidth, &TMapObject::SetHeight,
+                     &TMapObject::SetColor, &TMapObject::SetColorA, &TMapObject::SetCaptionX, &TMapObject::SetCaptionY,
+                     &TMapObject::SetCaptionOrientation, &TMapObject::SetCaptionSize, &TMapObject::SetCaptionColor,
+                     &TMapObject::SetMarkIndex, &TMapObject::SetPictIndex, &TMapObject::SetReserved})
+        (stop->*set)(next++);
+    layer.Item(0)->SetLineWord(next++);
+    TMapComm* valve = document->Pages()->Page(0)->CommLevels()->Layer(0)->CommObject(1);
+    for (auto set : {&TMapComm::SetReservedA, &TMapComm::SetColor, &TMapComm::SetWidth, &TMapComm::SetCaptionColor,
+                     &TMapComm::SetReservedB, &TMapComm::SetFlags})
+        (valve->*set)(next++);
+    valve->SetCaptionNode(uint16_t(next++));
+    valve->SetCaptionAlign(uint8_t(next++));
+    valve->SetCaptionSize(uint8_t(next++));
+    TMapCommNode* node = valve->Node(0);
+    for (auto set : {&TMapCommNode::SetFlags, &TMapCommNode::SetReserved, &TMapCommNode::SetActiveColor,
+                     &TMapCommNode::SetPassiveColor})
+        (node->*set)(next++);
+    ExpectSameText(StreamedDocument(*document), test::TreeDump(*document).dump(1));
+}
+
+// The stream keeps no more than its buffer, and what crosses the buffer's
+// end, a long text with escapes and Cyrillic letters among them, comes out whole.
+TEST(JsonStreamTest, WritesOutAsItGoes)
+{
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += Cp1251::FromUtf8("\"Ё\"\\\n");
+    nlohmann::ordered_json tree = nlohmann::ordered_json::array();
+    std::ostringstream out;
+    json::JsonStream stream(out);
+    stream.BeginArray();
+    for (int i = 0; i < 500000; ++i) {
+        stream.Int(i);
+        tree.push_back(i);
+        if (i % 1000 == 0) {
+            stream.Text(text.substr(0, size_t(i) % text.size()));
+            tree.push_back(Cp1251::ToUtf8(text.substr(0, size_t(i) % text.size())));
+        }
+    }
+    stream.EndArray();
+    const std::string whole = tree.dump(1);
+    ASSERT_GT(whole.size(), 3 * json::JsonStream::BufferSize);
+    EXPECT_GE(size_t(out.tellp()) + json::JsonStream::BufferSize, whole.size());
+    stream.Flush();
+    ExpectSameText(out.str(), whole);
+}
+
+// A dump through a pipe gets the widest pipe the system allows.
+TEST(OutputPipeTest, APipeOnStandardOutputIsWidened)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::fflush(stdout);
+    const int savedOutput = ::dup(STDOUT_FILENO);
+    ASSERT_GE(::dup2(ends[1], STDOUT_FILENO), 0);
+    const int before = ::fcntl(ends[1], F_GETPIPE_SZ);
+    zcmtool::WidenOutputPipe();
+    const int after = ::fcntl(ends[1], F_GETPIPE_SZ);
+    ::dup2(savedOutput, STDOUT_FILENO);
+    for (int fd : {savedOutput, ends[0], ends[1]}) ::close(fd);
+    EXPECT_GT(after, before);
 }
 
 // A map with every section, written, read, written again: the second file

@@ -19,7 +19,10 @@ int Dump(const std::string& mapPath, bool buildModel, std::ostream& out)
     }
     json::JsonStream stream(out);
     json::Document(stream, *map.document);
-    out << '\n';
+    // Flushed now: a leak checker that finds something ends the process
+    // before the standard streams are flushed.
+    stream.Flush();
+    out << '\n' << std::flush;
     return map.Status();
 }
 

@@ -28,143 +28,153 @@ ordered_json Float(float value)
     return std::strtod(text, nullptr);
 }
 
-ordered_json Descriptors(const TParams& params)
+void Descriptors(JsonStream& out, const TParams& params)
 {
-    ordered_json list = ordered_json::array();
-    for (int i = 0; i < params.Count(); ++i) {
+    out.Objects(params.Count(), [&](int i) {
         const TParam& p = *params.Item(i);
-        list.push_back({{"id", p.Id()}, {"type", p.Type()}, {"name", Text(p.Name())}, {"flag", p.Flag()},
-                        {"aux", Text(p.AuxText())}});
-    }
-    return list;
+        out.Int("id", p.Id());
+        out.Int("type", p.Type());
+        out.Text("name", p.Name());
+        out.Int("flag", p.Flag());
+        out.Text("aux", p.AuxText());
+    });
 }
 
-ordered_json Values(const TObjectParam& values)
+void Values(JsonStream& out, const TObjectParam& values)
 {
-    ordered_json list = ordered_json::array();
-    for (int i = 0; i < values.Count(); ++i) {
+    out.Objects(values.Count(), [&](int i) {
         const TParamValue& v = *values.ValueAt(i);
-        list.push_back({{"id", v.id}, {"type", v.type}, {"size", int32_t(v.bytes.size())},
-                        {"text", Text(values.GetText(v.id))}});
-    }
-    return list;
-}
-
-ordered_json Marks(const TMapMarks& marks)
-{
-    ordered_json symbols = ordered_json::array();
-    for (int i = 0; i < marks.Count(); ++i) {
-        const TMapMark& mark = *marks.Item(i);
-        ordered_json figures = ordered_json::array();
-        for (const TMarkFigure& f : mark.Figures())
-            figures.push_back({f.Kind, f.X1, f.Y1, f.X2, f.Y2, f.X3, f.Y3, f.X4, f.Y4, f.PenColor, f.BrushColor,
-                               f.PenWidth});
-        symbols.push_back({{"figures", figures}, {"params", Values(*mark.Params())}});
-    }
-    return {{"descriptors", Descriptors(*marks.Descriptors())}, {"symbols", symbols}};
+        out.Int("id", v.id);
+        out.Int("type", v.type);
+        out.Int("size", int32_t(v.bytes.size()));
+        out.Text("text", values.GetText(v.id));
+    });
 }
 
 namespace {
 
-std::string Hex(const std::vector<uint8_t>& bytes)
+void Figure(JsonStream& out, const TMarkFigure& f)
 {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (uint8_t b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
+    out.BeginArray();
+    for (int32_t field : {f.Kind, f.X1, f.Y1, f.X2, f.Y2, f.X3, f.Y3, f.X4, f.Y4, f.PenColor, f.BrushColor,
+                          f.PenWidth})
+        out.Int(field);
+    out.EndArray();
 }
 
 }  // namespace
 
-ordered_json Object(const TMapObject& o)
+void Marks(JsonStream& out, const TMapMarks& marks)
 {
-    ordered_json j = {
-        {"Type", o.Type()},
-        {"X", o.X()},
-        {"Y", o.Y()},
-        {"Width", o.Width()},
-        {"Height", o.Height()},
-        {"Color", o.Color()},
-        {"ColorA", o.ColorA()},
-        {"CaptionX", o.CaptionX()},
-        {"CaptionY", o.CaptionY()},
-        {"CaptionOrientation", o.CaptionOrientation()},
-        {"CaptionSize", o.CaptionSize()},
-        {"CaptionColor", o.CaptionColor()},
-        {"ConstSize", o.ConstSize()},
-        {"LineWidth", o.LineWidth()},
-        {"MarkIndex", o.MarkIndex()},
-        {"PictIndex", o.PictIndex()},
-        {"reserved", o.Reserved()},
-        {"params", Values(*o.Params())},
-    };
+    out.BeginObject();
+    out.Key("descriptors");
+    Descriptors(out, *marks.Descriptors());
+    out.Key("symbols");
+    out.Objects(marks.Count(), [&](int i) {
+        const TMapMark& mark = *marks.Item(i);
+        out.Key("figures");
+        out.ArrayOf(mark.Figures(), [&](const TMarkFigure& f) { Figure(out, f); });
+        out.Key("params");
+        Values(out, *mark.Params());
+    });
+    out.EndObject();
+}
+
+namespace {
+
+// The members only some kinds of object have, after the common ones.
+void KindMembers(JsonStream& out, const TMapObject& o)
+{
     switch (o.Type()) {
-    case ObjectBitmap:
-        j["bitmapWordsPerRow"] = o.BitmapWordsPerRow();
-        j["bitmapRows"] = o.BitmapRows();
-        j["bitmapHex"] = Hex(o.BitmapBits());
-        break;
-    case ObjectPolyline: {
-        ordered_json tops = ordered_json::array();
-        for (const TPoint& p : o.Tops()) tops.push_back({p.X, p.Y});
-        j["tops"] = tops;
-        j["lineWord"] = o.LineWord();
+    case ObjectBitmap: {
+        out.Int("bitmapWordsPerRow", o.BitmapWordsPerRow());
+        out.Int("bitmapRows", o.BitmapRows());
+        const TArrayView<uint8_t> bits = o.BitmapBits();
+        out.Key("bitmapHex");
+        out.HexString({bits.data(), bits.size()});
         break;
     }
+    case ObjectPolyline:
+        out.Key("tops");
+        out.ArrayOf(o.Tops(), [&](const TPoint& p) {
+            out.BeginArray();
+            out.Int(p.X);
+            out.Int(p.Y);
+            out.EndArray();
+        });
+        out.Int("lineWord", o.LineWord());
+        break;
     case ObjectSymbolList:
-        j["PictList"] = Marks(*o.PictList());
+        out.Key("PictList");
+        Marks(out, *o.PictList());
         break;
     default:
         break;
     }
-    return j;
+}
+
+}  // namespace
+
+void Object(JsonStream& out, const TMapObject& o)
+{
+    out.BeginObject();
+    out.Int("Type", o.Type());
+    out.Int("X", o.X());
+    out.Int("Y", o.Y());
+    out.Int("Width", o.Width());
+    out.Int("Height", o.Height());
+    out.Int("Color", o.Color());
+    out.Int("ColorA", o.ColorA());
+    out.Int("CaptionX", o.CaptionX());
+    out.Int("CaptionY", o.CaptionY());
+    out.Int("CaptionOrientation", o.CaptionOrientation());
+    out.Int("CaptionSize", o.CaptionSize());
+    out.Int("CaptionColor", o.CaptionColor());
+    out.Bool("ConstSize", o.ConstSize());
+    out.Int("LineWidth", o.LineWidth());
+    out.Int("MarkIndex", o.MarkIndex());
+    out.Int("PictIndex", o.PictIndex());
+    out.Int("reserved", o.Reserved());
+    out.Key("params");
+    Values(out, *o.Params());
+    KindMembers(out, o);
+    out.EndObject();
 }
 
 void Layer(JsonStream& out, const TMapObjects& layer)
 {
     out.BeginObject();
-    out.Key("Visible");
-    out.Value(layer.Visible());
+    out.Bool("Visible", layer.Visible());
     out.Key("objectDescriptors");
-    out.Value(Descriptors(*layer.ObjectDescriptors()));
+    Descriptors(out, *layer.ObjectDescriptors());
     out.Key("layerDescriptors");
-    out.Value(Descriptors(*layer.LayerDescriptors()));
+    Descriptors(out, *layer.LayerDescriptors());
     out.Key("params");
-    out.Value(Values(*layer.Params()));
+    Values(out, *layer.Params());
     out.Key("objects");
-    out.BeginArray();
-    for (int i = 0; i < layer.Count(); ++i) out.Value(Object(*layer.Item(i)));
-    out.EndArray();
+    out.Array(layer.Count(), [&](int i) { Object(out, *layer.Item(i)); });
     out.EndObject();
 }
 
 void Page(JsonStream& out, const TMapPage& page)
 {
     out.BeginObject();
-    const ordered_json head = {{"Radius", page.Radius()},
-                               {"Discret", page.Discret()},
-                               {"M", page.M()},
-                               {"lat0", page.Lat0()},
-                               {"lon0", page.Lon0()},
-                               {"Scale", page.Scale()},
-                               {"BGColor", page.BGColor()},
-                               {"gridStep", page.GridStep()},
-                               {"gridLabels", page.GridLabels()},
-                               {"currentLayer", page.CurrentLayer()},
-                               {"paramDescriptors", Descriptors(*page.Descriptors())},
-                               {"params", Values(*page.Params())}};
-    for (const auto& [key, value] : head.items()) {
-        out.Key(key);
-        out.Value(value);
-    }
+    out.Int("Radius", page.Radius());
+    out.Int("Discret", page.Discret());
+    out.Int("M", page.M());
+    out.Int("lat0", page.Lat0());
+    out.Int("lon0", page.Lon0());
+    out.Int("Scale", page.Scale());
+    out.Int("BGColor", page.BGColor());
+    out.Int("gridStep", page.GridStep());
+    out.Int("gridLabels", page.GridLabels());
+    out.Int("currentLayer", page.CurrentLayer());
+    out.Key("paramDescriptors");
+    Descriptors(out, *page.Descriptors());
+    out.Key("params");
+    Values(out, *page.Params());
     out.Key("layers");
-    out.BeginArray();
-    for (int i = 0; i < page.LayerCount(); ++i) Layer(out, *page.Layer(i));
-    out.EndArray();
+    out.Array(page.LayerCount(), [&](int i) { Layer(out, *page.Layer(i)); });
     out.Key("levels");
     Levels(out, *page.CommLevels());
     out.EndObject();
@@ -172,84 +182,105 @@ void Page(JsonStream& out, const TMapPage& page)
 
 namespace {
 
-ordered_json MenuItems(const auto& owner)
+void Glyph(JsonStream& out, const std::optional<TMapGlyph>& glyph)
 {
-    ordered_json items = ordered_json::array();
-    for (int i = 0; i < owner.Count(); ++i) {
-        const TMapMenuItem& item = *owner.Item(i);
-        ordered_json glyph = nullptr;
-        if (item.Glyph()) glyph = *item.Glyph();
-        items.push_back({{"word", item.Word()},
-                         {"Caption", Text(item.Caption())},
-                         {"ShortCut", Text(item.ShortCut())},
-                         {"Function", Text(item.Function())},
-                         {"Name", Text(item.Name())},
-                         {"glyph", glyph},
-                         {"items", MenuItems(item)}});
+    if (!glyph) {
+        out.Null();
+        return;
     }
-    return items;
+    out.ArrayOf(*glyph, [&](uint32_t word) { out.Int(word); });
+}
+
+void MenuItems(JsonStream& out, const auto& owner)
+{
+    out.Objects(owner.Count(), [&](int i) {
+        const TMapMenuItem& item = *owner.Item(i);
+        out.Int("word", item.Word());
+        out.Text("Caption", item.Caption());
+        out.Text("ShortCut", item.ShortCut());
+        out.Text("Function", item.Function());
+        out.Text("Name", item.Name());
+        out.Key("glyph");
+        Glyph(out, item.Glyph());
+        out.Key("items");
+        MenuItems(out, item);
+    });
+}
+
+void Menus(JsonStream& out, const TMapMenus& menus)
+{
+    out.Objects(menus.Count(), [&](int i) {
+        const TMapMenu& menu = *menus.Item(i);
+        out.Text("Name", menu.Name());
+        out.Key("items");
+        MenuItems(out, menu);
+    });
+}
+
+void Functions(JsonStream& out, const TMapFunctions& functions)
+{
+    out.BeginObject();
+    out.Int("listWord", functions.ListWord());
+    out.Key("items");
+    out.Objects(functions.Count(), [&](int i) {
+        const TMapFunction& f = *functions.Item(i);
+        out.Text("Name", f.Name());
+        out.Text("text2", f.Text2());
+        out.Text("Code", f.Code());
+    });
+    out.EndObject();
+}
+
+void Forms(JsonStream& out, const TMapForms& forms)
+{
+    out.Objects(forms.Count(), [&](int i) {
+        const TMapForm& f = *forms.Item(i);
+        out.Int("Type", f.Type());
+        out.Int("Left", f.Left());
+        out.Int("Top", f.Top());
+        out.Int("Width", f.Width());
+        out.Int("Height", f.Height());
+        out.Text("Name", f.Name());
+        out.Text("Caption", f.Caption());
+        out.Text("Code", f.Code());
+    });
 }
 
 }  // namespace
 
-ordered_json Script(const TMapScriptData& script)
+void Script(JsonStream& out, const TMapScriptData& script)
 {
-    ordered_json menus = ordered_json::array();
-    const TMapMenus& allMenus = *script.Menus();
-    for (int i = 0; i < allMenus.Count(); ++i) {
-        const TMapMenu& menu = *allMenus.Item(i);
-        menus.push_back({{"Name", Text(menu.Name())}, {"items", MenuItems(menu)}});
-    }
-    ordered_json functions = ordered_json::array();
-    const TMapFunctions& allFunctions = script.Functions();
-    for (int i = 0; i < allFunctions.Count(); ++i) {
-        const TMapFunction& f = *allFunctions.Item(i);
-        functions.push_back({{"Name", Text(f.Name())}, {"text2", Text(f.Text2())}, {"Code", Text(f.Code())}});
-    }
-    ordered_json forms = ordered_json::array();
-    const TMapForms& allForms = *script.Forms();
-    for (int i = 0; i < allForms.Count(); ++i) {
-        const TMapForm& f = *allForms.Item(i);
-        forms.push_back({{"Type", f.Type()},
-                         {"Left", f.Left()},
-                         {"Top", f.Top()},
-                         {"Width", f.Width()},
-                         {"Height", f.Height()},
-                         {"Name", Text(f.Name())},
-                         {"Caption", Text(f.Caption())},
-                         {"Code", Text(f.Code())}});
-    }
-    return {{"menus", menus},
-            {"functions", {{"listWord", allFunctions.ListWord()}, {"items", functions}}},
-            {"forms", forms}};
+    out.BeginObject();
+    out.Key("menus");
+    Menus(out, *script.Menus());
+    out.Key("functions");
+    Functions(out, script.Functions());
+    out.Key("forms");
+    Forms(out, *script.Forms());
+    out.EndObject();
 }
 
 void Document(JsonStream& out, const TMapDocument& document)
 {
     const TMapPages& all = *document.Pages();
     out.BeginObject();
-    out.Key("version");
-    out.Value(document.Version());
-    out.Key("result");
-    out.Value(document.Result());
+    out.Int("version", document.Version());
+    out.Int("result", document.Result());
     out.Key("paramDescriptors");
-    out.Value(Descriptors(*document.Descriptors()));
+    Descriptors(out, *document.Descriptors());
     out.Key("params");
-    out.Value(Values(*document.Params()));
+    Values(out, *document.Params());
     out.Key("mapMarks");
     Layer(out, *document.MapMarks());
     out.Key("commMarks");
-    out.Value(Marks(*document.CommMarks()));
+    Marks(out, *document.CommMarks());
     out.Key("levels");
     Levels(out, *document.CommLevels());
-    out.Key("currentPage");
-    out.Value(all.CurrentPageIndex());
+    out.Int("currentPage", all.CurrentPageIndex());
     out.Key("pages");
-    out.BeginArray();
-    for (int i = 0; i < all.Count(); ++i) Page(out, *all.Page(i));
-    out.EndArray();
+    out.Array(all.Count(), [&](int i) { Page(out, *all.Page(i)); });
     out.Key("script");
-    out.Value(Script(document.ScriptData()));
+    Script(out, document.ScriptData());
     out.EndObject();
 }
 

@@ -9,73 +9,85 @@
 namespace kartolo::json {
 namespace {
 
-using nlohmann::ordered_json;
-
-ordered_json Node(const TMapCommNode& node)
+void Link(JsonStream& out, const TMapCommLink& link)
 {
-    ordered_json links = ordered_json::array();
-    for (const TMapCommLink& link : node.Links())
-        links.push_back({link.LinkLevel, link.LinkObject, link.LinkNode, link.LinkKind});
-    return {{"X", node.X()},
-            {"Y", node.Y()},
-            {"Flags", node.Flags()},
-            {"LayerIndex", node.LayerIndex()},
-            {"ObjectIndex", node.ObjectIndex()},
-            {"reserved", node.Reserved()},
-            {"ActiveColor", node.ActiveColor()},
-            {"PassiveColor", node.PassiveColor()},
-            {"links", links}};
+    out.BeginArray();
+    out.Int(link.LinkLevel);
+    out.Int(link.LinkObject);
+    out.Int(link.LinkNode);
+    out.Int(link.LinkKind);
+    out.EndArray();
 }
 
-ordered_json States(const TMapCommStatus& states)
+void Node(JsonStream& out, const TMapCommNode& node)
 {
-    ordered_json records = ordered_json::array();
-    for (int i = 0; i < states.Count(); ++i) records.push_back(*states.Item(i));
-    return {{"records", records}, {"CurrentState", states.CurrentState()}};
+    out.BeginObject();
+    out.Int("X", node.X());
+    out.Int("Y", node.Y());
+    out.Int("Flags", node.Flags());
+    out.Int("LayerIndex", node.LayerIndex());
+    out.Int("ObjectIndex", node.ObjectIndex());
+    out.Int("reserved", node.Reserved());
+    out.Int("ActiveColor", node.ActiveColor());
+    out.Int("PassiveColor", node.PassiveColor());
+    out.Key("links");
+    out.ArrayOf(node.Links(), [&](const TMapCommLink& link) { Link(out, link); });
+    out.EndObject();
 }
 
-ordered_json CommObject(const TMapComm& object)
+void States(JsonStream& out, const TMapCommStatus& states)
 {
-    ordered_json nodes = ordered_json::array();
-    for (int i = 0; i < object.NodesCount(); ++i) nodes.push_back(Node(*object.Node(i)));
-    return {{"reservedA", object.ReservedA()},
-            {"Color", object.Color()},
-            {"Width", object.Width()},
-            {"CaptionColor", object.CaptionColor()},
-            {"CaptionNode", object.CaptionNode()},
-            {"CaptionAlign", object.CaptionAlign()},
-            {"CaptionSize", object.CaptionSize()},
-            {"MarkIndex", object.MarkIndex()},
-            {"FillMarkIndex", object.FillMarkIndex()},
-            {"reservedB", object.ReservedB()},
-            {"flags", object.Flags()},
-            {"OneSided", object.OneSided()},
-            {"left", object.Left()},
-            {"top", object.Top()},
-            {"HSize", object.HSize()},
-            {"VSize", object.VSize()},
-            {"states", States(*object.State())},
-            {"params", Values(*object.Params())},
-            {"nodes", nodes}};
+    out.BeginObject();
+    out.Key("records");
+    out.Array(states.Count(), [&](int i) {
+        const TMapCommStatus::Record record = *states.Item(i);
+        out.ArrayOf(record, [&](int32_t word) { out.Int(word); });
+    });
+    out.Int("CurrentState", states.CurrentState());
+    out.EndObject();
+}
+
+void CommObject(JsonStream& out, const TMapComm& object)
+{
+    out.BeginObject();
+    out.Int("reservedA", object.ReservedA());
+    out.Int("Color", object.Color());
+    out.Int("Width", object.Width());
+    out.Int("CaptionColor", object.CaptionColor());
+    out.Int("CaptionNode", object.CaptionNode());
+    out.Int("CaptionAlign", object.CaptionAlign());
+    out.Int("CaptionSize", object.CaptionSize());
+    out.Int("MarkIndex", object.MarkIndex());
+    out.Int("FillMarkIndex", object.FillMarkIndex());
+    out.Int("reservedB", object.ReservedB());
+    out.Int("flags", object.Flags());
+    out.Bool("OneSided", object.OneSided());
+    out.Int("left", object.Left());
+    out.Int("top", object.Top());
+    out.Int("HSize", object.HSize());
+    out.Int("VSize", object.VSize());
+    out.Key("states");
+    States(out, *object.State());
+    out.Key("params");
+    Values(out, *object.Params());
+    out.Key("nodes");
+    out.Array(object.NodesCount(), [&](int i) { Node(out, *object.Node(i)); });
+    out.EndObject();
 }
 
 void Level(JsonStream& out, const TMapComms& level)
 {
     out.BeginObject();
-    out.Key("Visible");
-    out.Value(level.Visible());
-    out.Key("Hidden");
-    out.Value(level.Hidden());
+    out.Bool("Visible", level.Visible());
+    out.Bool("Hidden", level.Hidden());
     out.Key("levelDescriptors");
-    out.Value(Descriptors(*level.LevelDescriptors()));
+    Descriptors(out, *level.LevelDescriptors());
     out.Key("params");
-    out.Value(Values(*level.Params()));
+    Values(out, *level.Params());
     out.Key("objectDescriptors");
-    out.Value(Descriptors(*level.ObjectDescriptors()));
+    Descriptors(out, *level.ObjectDescriptors());
     out.Key("objects");
-    out.BeginArray();
-    for (int i = 0; i < level.Count(); ++i) out.Value(CommObject(*level.CommObject(i)));
-    out.EndArray();
+    out.Array(level.Count(), [&](int i) { CommObject(out, *level.CommObject(i)); });
     out.EndObject();
 }
 
@@ -83,9 +95,7 @@ void Level(JsonStream& out, const TMapComms& level)
 
 void Levels(JsonStream& out, const TMapCommLevels& levels)
 {
-    out.BeginArray();
-    for (int i = 0; i < levels.Count(); ++i) Level(out, *levels.Layer(i));
-    out.EndArray();
+    out.Array(levels.Count(), [&](int i) { Level(out, *levels.Layer(i)); });
 }
 
 }  // namespace kartolo::json

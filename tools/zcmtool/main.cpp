@@ -7,6 +7,7 @@
 
 #include "Commands.h"
 #include "MapLoading.h"
+#include "OutputPipe.h"
 #include "base/Version.h"
 #include "networks/MapCommTraces.h"
 
@@ -143,7 +144,10 @@ int main(int argc, char** argv)
 
     try {
         if (info->parsed()) return Info(mapPath, std::cout);
-        if (dump->parsed()) return Dump(mapPath, buildModel, std::cout);
+        if (dump->parsed()) {
+            WidenOutputPipe();
+            return Dump(mapPath, buildModel, std::cout);
+        }
         if (geoCommand->parsed()) return Geo(geo, std::cout, std::cerr);
         if (routeCommand->parsed()) return Route(route, std::cout, std::cerr);
         if (nmeaCommand->parsed()) return Nmea(nmea, std::cout, std::cerr);
