@@ -10,18 +10,17 @@
 namespace kartolo::json {
 namespace {
 
-// Bytes copied as they are inside a string; the rest are escaped (controls,
-// quote, backslash) or, in a Windows-1251 text, converted (the upper half).
+// The bytes of a Windows-1251 text copied as they are; the rest are escaped
+// (controls, quote, backslash) or converted (the upper half).
 struct PlainBytes {
-    std::array<bool, 256> utf8{};
-    std::array<bool, 256> cp1251{};
+    std::array<bool, 256> plain{};
     constexpr PlainBytes()
     {
-        for (int b = 0x20; b < 256; ++b) utf8[b] = b != '"' && b != '\\';
-        for (int b = 0; b < 0x80; ++b) cp1251[b] = utf8[b];
+        for (int b = 0x20; b < 0x80; ++b) plain[b] = b != '"' && b != '\\';
     }
+    bool operator()(char byte) const { return plain[static_cast<unsigned char>(byte)]; }
 };
-constexpr PlainBytes Plain;
+constexpr PlainBytes IsPlain;
 
 // The UTF-8 of each byte of the upper half of Windows-1251.
 struct UpperHalf {
@@ -144,16 +143,10 @@ void JsonStream::Null()
     Append("null");
 }
 
-void JsonStream::String(std::string_view utf8)
-{
-    NextElement();
-    Quoted(utf8, false);
-}
-
 void JsonStream::Text(std::string_view cp1251)
 {
     NextElement();
-    Quoted(cp1251, true);
+    Quoted(cp1251);
 }
 
 void JsonStream::HexString(std::span<const uint8_t> bytes)
@@ -173,14 +166,13 @@ void JsonStream::HexString(std::span<const uint8_t> bytes)
 // A short text of plain bytes, the usual one, is copied in one pass; any
 // other is copied by its runs of plain bytes, with only what lies between
 // them looked at one byte at a time.
-void JsonStream::Quoted(std::string_view text, bool cp1251)
+void JsonStream::Quoted(std::string_view text)
 {
-    const std::array<bool, 256>& plain = cp1251 ? Plain.cp1251 : Plain.utf8;
     if (text.size() + 2 <= LongestPiece) {
         char* at = Room(LongestPiece);
         *at++ = '"';
         size_t i = 0;
-        while (i < text.size() && plain[static_cast<unsigned char>(text[i])]) *at++ = text[i++];
+        while (i < text.size() && IsPlain(text[i])) *at++ = text[i++];
         if (i == text.size()) {
             *at++ = '"';
             m_at = at;
@@ -191,7 +183,7 @@ void JsonStream::Quoted(std::string_view text, bool cp1251)
     size_t at = 0;
     while (at < text.size()) {
         const size_t run = at;
-        while (at < text.size() && plain[static_cast<unsigned char>(text[at])]) ++at;
+        while (at < text.size() && IsPlain(text[at])) ++at;
         Append(text.substr(run, at - run));
         if (at == text.size()) break;
         const auto byte = static_cast<unsigned char>(text[at++]);

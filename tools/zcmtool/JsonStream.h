@@ -7,6 +7,7 @@
 // values and more: each is formatted straight into that buffer, which goes
 // to the stream in large writes.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -15,25 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "JsonName.h"
+
 namespace kartolo::json {
-
-// A member's name: a literal of this tool, checked while compiling to need
-// no escaping, so that it is copied as it is.
-class Name {
-public:
-    template <size_t N>
-    consteval Name(const char (&text)[N]) : m_text(text, N - 1)
-    {
-        for (size_t i = 0; i + 1 < N; ++i) {
-            const auto byte = static_cast<unsigned char>(text[i]);
-            if (byte < 0x20 || byte >= 0x80 || byte == '"' || byte == '\\') throw "a name must be plain ASCII";
-        }
-    }
-    std::string_view Text() const { return m_text; }
-
-private:
-    std::string_view m_text;
-};
 
 class JsonStream {
 public:
@@ -53,8 +38,6 @@ public:
     void Int(int64_t value);
     void Bool(bool value);
     void Null();
-    // A UTF-8 text as a JSON string.
-    void String(std::string_view utf8);
     // A model text (Windows-1251) as a JSON string, converted on the way.
     void Text(std::string_view cp1251);
     // Bytes as a string of two lowercase hex digits each.
@@ -117,7 +100,7 @@ private:
     void LineBreak(bool comma);
     void Open(char bracket);
     void Close(char bracket);
-    void Quoted(std::string_view text, bool cp1251);
+    void Quoted(std::string_view cp1251);
     void Escape(unsigned char byte);
     // At least `size` (at most BufferSize) bytes of room at m_at.
     char* Room(size_t size)
