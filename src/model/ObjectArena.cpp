@@ -22,11 +22,19 @@
 
 #ifdef KARTOLO_ARENA_ASAN
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+// The leak checker scans the heap and the stacks, not mapped chunks: heap
+// blocks that only arena objects point to (a symbol list's own table) would
+// look leaked in a program that keeps its map to the end (zcmtool).
+#define ARENA_SCANNED(p, n) __lsan_register_root_region((p), (n))
+#define ARENA_UNSCANNED(p, n) __lsan_unregister_root_region((p), (n))
 #define ARENA_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define ARENA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
 #else
 #define ARENA_POISON(p, n) ((void)(p), (void)(n))
 #define ARENA_UNPOISON(p, n) ((void)(p), (void)(n))
+#define ARENA_SCANNED(p, n) ((void)(p), (void)(n))
+#define ARENA_UNSCANNED(p, n) ((void)(p), (void)(n))
 #endif
 
 namespace kartolo {
@@ -66,13 +74,19 @@ void* MapAligned(size_t bytes)
 void* TakeChunk(size_t bytes)
 {
     if (bytes < MappedChunkBytes) return ::operator new(bytes, std::nothrow);
-    return MapAligned(bytes);
+    void* chunk = MapAligned(bytes);
+    if (chunk) ARENA_SCANNED(chunk, bytes);
+    return chunk;
 }
 
 void GiveBackChunk(void* chunk, size_t bytes)
 {
-    if (bytes < MappedChunkBytes) ::operator delete(chunk);
-    else munmap(chunk, bytes);
+    if (bytes < MappedChunkBytes) {
+        ::operator delete(chunk);
+        return;
+    }
+    ARENA_UNSCANNED(chunk, bytes);
+    munmap(chunk, bytes);
 }
 
 }  // namespace
