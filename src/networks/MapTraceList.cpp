@@ -28,11 +28,20 @@ constexpr int InnerMax = 32;
 constexpr int LeafLow = LeafMax / 4;
 constexpr int InnerLow = InnerMax / 4;
 
-// Moves `count` items at `from` by `by` places within one array.
-template <typename T>
-void Shift(T* items, int from, int count, int by)
+// Moves `count` items at `from` by `by` places within each of the columns.
+template <typename... T>
+void Shift(int from, int count, int by, T*... columns)
 {
-    std::memmove(items + from + by, items + from, sizeof(T) * size_t(count));
+    (std::memmove(columns + from + by, columns + from, sizeof(T) * size_t(count)), ...);
+}
+
+// Appends the `count` items at `from` of each source column to its target,
+// which holds `at` items: the columns come as source and target pairs.
+template <typename T, typename... Rest>
+void CopyColumns(int from, int count, int at, const T* source, T* target, Rest... rest)
+{
+    std::copy_n(source + from, count, target + at);
+    if constexpr (sizeof...(Rest) > 0) CopyColumns(from, count, at, rest...);
 }
 
 }  // namespace
@@ -81,10 +90,7 @@ struct TMapTraceList::Leaf : Node {
 
     void InsertAt(int index, double key, int32_t distance, TMapNodesList* route)
     {
-        const int after = count - index;
-        Shift(keys, index, after, 1);
-        Shift(distances, index, after, 1);
-        Shift(routes, index, after, 1);
+        Shift(index, count - index, 1, keys, distances, routes);
         keys[index] = key;
         distances[index] = distance;
         routes[index] = route;
@@ -93,10 +99,7 @@ struct TMapTraceList::Leaf : Node {
 
     void EraseAt(int index)
     {
-        const int after = count - index - 1;
-        Shift(keys, index + 1, after, -1);
-        Shift(distances, index + 1, after, -1);
-        Shift(routes, index + 1, after, -1);
+        Shift(index + 1, count - index - 1, -1, keys, distances, routes);
         --count;
     }
 
@@ -104,9 +107,7 @@ struct TMapTraceList::Leaf : Node {
     void MoveTail(int from, Leaf& to)
     {
         const int moved = count - from;
-        std::copy_n(keys + from, moved, to.keys + to.count);
-        std::copy_n(distances + from, moved, to.distances + to.count);
-        std::copy_n(routes + from, moved, to.routes + to.count);
+        CopyColumns(from, moved, to.count, keys, to.keys, distances, to.distances, routes, to.routes);
         to.count += moved;
         count = from;
     }
@@ -145,12 +146,7 @@ struct TMapTraceList::Inner : Node {
 
     void InsertAt(int i, Node* child, const Summary& s)
     {
-        const int after = count - i;
-        Shift(children, i, after, 1);
-        Shift(sizes, i, after, 1);
-        Shift(maxDistances, i, after, 1);
-        Shift(minKeys, i, after, 1);
-        Shift(maxKeys, i, after, 1);
+        Shift(i, count - i, 1, children, sizes, maxDistances, minKeys, maxKeys);
         children[i] = child;
         SetSummary(i, s);
         ++count;
@@ -158,23 +154,15 @@ struct TMapTraceList::Inner : Node {
 
     void EraseAt(int i)
     {
-        const int after = count - i - 1;
-        Shift(children, i + 1, after, -1);
-        Shift(sizes, i + 1, after, -1);
-        Shift(maxDistances, i + 1, after, -1);
-        Shift(minKeys, i + 1, after, -1);
-        Shift(maxKeys, i + 1, after, -1);
+        Shift(i + 1, count - i - 1, -1, children, sizes, maxDistances, minKeys, maxKeys);
         --count;
     }
 
     void MoveTail(int from, Inner& to)
     {
         const int moved = count - from;
-        std::copy_n(children + from, moved, to.children + to.count);
-        std::copy_n(sizes + from, moved, to.sizes + to.count);
-        std::copy_n(maxDistances + from, moved, to.maxDistances + to.count);
-        std::copy_n(minKeys + from, moved, to.minKeys + to.count);
-        std::copy_n(maxKeys + from, moved, to.maxKeys + to.count);
+        CopyColumns(from, moved, to.count, children, to.children, sizes, to.sizes, maxDistances, to.maxDistances,
+                    minKeys, to.minKeys, maxKeys, to.maxKeys);
         to.count += moved;
         count = from;
     }
