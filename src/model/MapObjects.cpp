@@ -184,6 +184,7 @@ void TMapObjects::ReadObjects(const ByteReader& payload, size_t pos)
         pos = m_objects.back()->Read(payload, pos);
         if (pos <= record->start) break;
     }
+    m_arena->GiveBackUnusedTail();
 }
 
 void TMapObjects::Write(ByteWriter& out) const

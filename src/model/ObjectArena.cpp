@@ -7,6 +7,7 @@
 #include <new>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include "model/MapObject.h"
 #include "model/ObjectParam.h"
@@ -186,6 +187,15 @@ void TObjectArena::Free(void* block, size_t bytes)
     *static_cast<void**>(block) = m_free[size / 8];
     m_free[size / 8] = block;
 #endif
+}
+
+void TObjectArena::GiveBackUnusedTail()
+{
+    if (!m_chunkMapped) return;
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(m_next) + page - 1) & ~(page - 1);
+    const auto end = reinterpret_cast<uintptr_t>(m_end);
+    if (from < end) madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
 }
 
 size_t TObjectArena::AllReservedBytes() { return s_allReserved.load(std::memory_order_relaxed); }

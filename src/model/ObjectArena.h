@@ -51,6 +51,10 @@ public:
     void FreeObjectSlot(TMapObject* object);
 
     bool HasHeldObjects() const { return m_heldObjects > 0; }
+    // Reading is done: the untouched pages at the end of the newest chunk
+    // go back to the system until blocks are carved from them (a huge page
+    // is faulted in whole, so a layer would hold up to its size unused).
+    void GiveBackUnusedTail();
     // The layer lets go.  When no object is held, every object goes at once
     // (only heavy ones are destroyed one by one) and so does the arena;
     // otherwise the layer has released its objects itself and the arena

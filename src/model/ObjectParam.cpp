@@ -139,7 +139,7 @@ thread_local uint64_t t_cursorEpoch = 0;
 TObjectParam::~TObjectParam()
 {
     NoteChange();
-    m_values.Clear(m_arena);
+    m_values.Clear(Arena());
 }
 
 void TObjectParam::ForgetCursors() { s_cursorEpoch.fetch_add(1, std::memory_order_relaxed); }
@@ -149,7 +149,7 @@ void TObjectParam::NoteChange() const
     if (t_cursor.owner == this) t_cursor.owner = nullptr;
 }
 
-void TObjectParam::Store(size_t at, TParamValue value) { m_values.Insert(m_arena, at, std::move(value)); }
+void TObjectParam::Store(size_t at, TParamValue value) { m_values.Insert(Arena(), at, std::move(value)); }
 
 template <class Change>
 void TObjectParam::ChangeValue(int32_t id, Change&& change)
@@ -157,22 +157,9 @@ void TObjectParam::ChangeValue(int32_t id, Change&& change)
     TParamValue* value = FindMutable(id);
     const size_t at = size_t(value - &m_values[0]);
     // The change assigns new bytes: the arena block of the old ones goes back first.
-    m_values.ReleaseBorrowed(m_arena, at);
+    m_values.ReleaseBorrowed(Arena(), at);
     change(m_values[at]);
-    m_values.Settle(m_arena, at);
-}
-
-void TObjectParam::SetDescriptors(TParams* descriptors)
-{
-    if (descriptors == m_descriptors) return;
-    // The lined-up values belong to the old descriptors: store them.
-    std::vector<TParamValue> all;
-    all.reserve(size_t(Count()));
-    ForEachValue([&](const TParamValue& value) { all.push_back(value); });
-    Clear();
-    m_values.Reserve(m_arena, all.size());
-    for (TParamValue& value : all) m_values.PushBack(m_arena, std::move(value));
-    m_descriptors = descriptors;
+    m_values.Settle(Arena(), at);
 }
 
 bool TObjectParam::InHead(int32_t id) const
@@ -191,19 +178,19 @@ const TParamValue* TObjectParam::TailChange(int32_t id) const
 
 bool TObjectParam::InTail(int32_t id, const TParamValue** stored) const
 {
-    if (!m_tailSerial || !m_descriptors) return false;
-    const int e = m_descriptors->ImplicitIndexOf(id);
-    if (e < 0 || m_descriptors->ImplicitValues()[size_t(e)].serial >= m_tailSerial) return false;
+    if (!m_tailSerial || !Descriptors()) return false;
+    const int e = Descriptors()->ImplicitIndexOf(id);
+    if (e < 0 || Descriptors()->ImplicitValues()[size_t(e)].serial >= m_tailSerial) return false;
     *stored = TailChange(id);
     if (*stored && (*stored)->type == RemovedMark) return false;
-    if (!*stored) *stored = &m_descriptors->ImplicitValues()[size_t(e)].empty;
+    if (!*stored) *stored = &Descriptors()->ImplicitValues()[size_t(e)].empty;
     return !InHead(id);
 }
 
 template <class Visit>
 void TObjectParam::WalkTail(const std::vector<int32_t>& sortedHead, int from, Visit&& visit) const
 {
-    const auto& implicit = m_descriptors->ImplicitValues();
+    const auto& implicit = Descriptors()->ImplicitValues();
     for (size_t e = size_t(from); e < implicit.size(); ++e) {
         const auto& candidate = implicit[e];
         if (candidate.serial >= m_tailSerial) continue;
@@ -226,7 +213,7 @@ std::vector<int32_t> TObjectParam::SortedHeadIds() const
 
 int TObjectParam::CountTail() const
 {
-    if (!m_tailSerial || !m_descriptors) return 0;
+    if (!m_tailSerial || !Descriptors()) return 0;
     int count = 0;
     WalkTail(SortedHeadIds(), 0, [&](int, const TParamValue&) { return ++count, true; });
     return count;
@@ -234,8 +221,8 @@ int TObjectParam::CountTail() const
 
 int TObjectParam::TailCount() const
 {
-    if (!m_tailSerial || !m_descriptors) return 0;
-    const uint32_t version = m_descriptors->RemovalVersion();
+    if (!m_tailSerial || !Descriptors()) return 0;
+    const uint32_t version = Descriptors()->RemovalVersion();
     if (m_tailVersion.load(std::memory_order_relaxed) != version) {
         m_tailCount.store(CountTail(), std::memory_order_relaxed);
         m_tailVersion.store(version, std::memory_order_relaxed);
@@ -247,10 +234,10 @@ const TParamValue* TObjectParam::TailValueAt(int k) const
 {
     TailCursor& c = t_cursor;
     const uint64_t epoch = s_cursorEpoch.load(std::memory_order_relaxed);
-    if (c.owner != this || c.version != m_descriptors->Version() || k < c.k || t_cursorEpoch != epoch) {
+    if (c.owner != this || c.version != Descriptors()->Version() || k < c.k || t_cursorEpoch != epoch) {
         t_cursorEpoch = epoch;
         c.owner = this;
-        c.version = m_descriptors->Version();
+        c.version = Descriptors()->Version();
         c.k = -1;
         c.implicit = -1;
         c.headIds = SortedHeadIds();
@@ -261,14 +248,14 @@ const TParamValue* TObjectParam::TailValueAt(int k) const
             return ++c.k != k;
         });
     if (c.k != k) return nullptr;
-    const TParamValue& empty = m_descriptors->ImplicitValues()[size_t(c.implicit)].empty;
+    const TParamValue& empty = Descriptors()->ImplicitValues()[size_t(c.implicit)].empty;
     const TParamValue* change = m_changes ? TailChange(empty.id) : nullptr;
     return change ? change : &empty;
 }
 
 int TObjectParam::TailRankOf(int32_t id) const
 {
-    const int e = m_descriptors->ImplicitIndexOf(id);
+    const int e = Descriptors()->ImplicitIndexOf(id);
     int rank = 0;
     bool found = false;
     WalkTail(SortedHeadIds(), 0, [&](int at, const TParamValue&) {
@@ -326,7 +313,7 @@ TParamValue* TObjectParam::FindMutable(int32_t id)
     const TParamValue* stored;
     if (InTail(id, &stored)) {
         if (const TParamValue* change = TailChange(id)) return const_cast<TParamValue*>(change);
-        m_values.PushBack(m_arena, *stored);
+        m_values.PushBack(Arena(), *stored);
         ++m_changes;
         return &m_values.back();
     }
@@ -337,7 +324,7 @@ TParamValue* TObjectParam::FindMutable(int32_t id)
 
 int TObjectParam::Add(int32_t id, std::string_view text)
 {
-    const TParam* descriptor = m_descriptors ? m_descriptors->FindById(id) : nullptr;
+    const TParam* descriptor = Descriptors() ? Descriptors()->FindById(id) : nullptr;
     if (!descriptor || !IsValidParamType(descriptor->Type())) return -1;
     NoteChange();
     TParamValue value{id, descriptor->Type(), EmptyBytes(descriptor->Type())};
@@ -354,7 +341,7 @@ void TObjectParam::Delete(int index)
     int32_t removedId;
     if (uint32_t(index) < m_tailAt) {
         removedId = m_values[size_t(index)].id;
-        m_values.Erase(m_arena, size_t(index));
+        m_values.Erase(Arena(), size_t(index));
         --m_tailAt;
         // The lined-up part must not take the id back now that it is gone.
         const TParamValue* stored;
@@ -363,7 +350,7 @@ void TObjectParam::Delete(int index)
         removedId = TailValueAt(index - int(m_tailAt))->id;
         m_tailCount.store(tail - 1, std::memory_order_relaxed);
     } else {
-        m_values.Erase(m_arena, size_t(index - tail));
+        m_values.Erase(Arena(), size_t(index - tail));
         return;
     }
     NoteChange();
@@ -373,14 +360,14 @@ void TObjectParam::Delete(int index)
         mark.bytes = TValueBytes();
         return;
     }
-    m_values.PushBack(m_arena, TParamValue{removedId, RemovedMark, {}});
+    m_values.PushBack(Arena(), TParamValue{removedId, RemovedMark, {}});
     ++m_changes;
 }
 
 void TObjectParam::Clear()
 {
     NoteChange();
-    m_values.Clear(m_arena);
+    m_values.Clear(Arena());
     m_tailAt = 0;
     m_tailSerial = 0;
     m_changes = 0;
@@ -393,19 +380,20 @@ void TObjectParam::Clear()
 // since.
 void TObjectParam::LineUp()
 {
-    if (!m_descriptors) return;
+    TParams* descriptors = Descriptors();
+    if (!descriptors) return;
     NoteChange();
     if (m_tailSerial) {
-        for (const auto& candidate : m_descriptors->ImplicitValues())
+        for (const auto& candidate : descriptors->ImplicitValues())
             if (!FindValue(candidate.empty.id))
                 Store(StoredEnd(), candidate.empty);
         return;
     }
     m_tailAt = uint32_t(m_values.size());
-    m_tailSerial = m_descriptors->NextSerial();
-    m_tailCount.store(int32_t(m_descriptors->ImplicitValues().size()) - CountCoveredImplicitValues(),
+    m_tailSerial = descriptors->NextSerial();
+    m_tailCount.store(int32_t(descriptors->ImplicitValues().size()) - CountCoveredImplicitValues(),
                       std::memory_order_relaxed);
-    m_tailVersion.store(m_descriptors->RemovalVersion(), std::memory_order_relaxed);
+    m_tailVersion.store(descriptors->RemovalVersion(), std::memory_order_relaxed);
 }
 
 // How many implicit values the stored ones stand for: each id once.  Every
@@ -418,7 +406,7 @@ int TObjectParam::CountCoveredImplicitValues() const
         int covered = 0;
         for (size_t i = 0; i < m_values.size(); ++i) {
             const int32_t id = m_values[i].id;
-            if (m_descriptors->ImplicitIndexOf(id) < 0) continue;
+            if (Descriptors()->ImplicitIndexOf(id) < 0) continue;
             bool seenBefore = false;
             for (size_t j = 0; j < i && !seenBefore; ++j) seenBefore = m_values[j].id == id;
             covered += seenBefore ? 0 : 1;
@@ -427,7 +415,7 @@ int TObjectParam::CountCoveredImplicitValues() const
     }
     std::vector<int32_t> covered;
     for (size_t i = 0; i < m_values.size(); ++i)
-        if (m_descriptors->ImplicitIndexOf(m_values[i].id) >= 0) covered.push_back(m_values[i].id);
+        if (Descriptors()->ImplicitIndexOf(m_values[i].id) >= 0) covered.push_back(m_values[i].id);
     std::sort(covered.begin(), covered.end());
     return int(std::unique(covered.begin(), covered.end()) - covered.begin());
 }
@@ -454,27 +442,27 @@ void TObjectParam::SetText(int32_t id, std::string_view text)
 
 std::string TObjectParam::GetTextByName(std::string_view name) const
 {
-    int index = m_descriptors ? m_descriptors->IndexOfName(name) : -1;
-    return index < 0 ? std::string() : GetText(m_descriptors->Item(index)->Id());
+    int index = Descriptors() ? Descriptors()->IndexOfName(name) : -1;
+    return index < 0 ? std::string() : GetText(Descriptors()->Item(index)->Id());
 }
 
 void TObjectParam::SetTextByName(std::string_view name, std::string_view text)
 {
-    int index = m_descriptors ? m_descriptors->IndexOfName(name) : -1;
-    if (index >= 0) SetText(m_descriptors->Item(index)->Id(), text);
+    int index = Descriptors() ? Descriptors()->IndexOfName(name) : -1;
+    if (index >= 0) SetText(Descriptors()->Item(index)->Id(), text);
 }
 
 std::string TObjectParam::NameOf(int32_t id) const
 {
-    if (!FindValue(id) || !m_descriptors) return {};
-    const TParam* descriptor = m_descriptors->FindById(id);
+    if (!FindValue(id) || !Descriptors()) return {};
+    const TParam* descriptor = Descriptors()->FindById(id);
     return descriptor ? descriptor->Name() : std::string();
 }
 
 int32_t TObjectParam::TypeOf(int32_t id) const
 {
     if (!FindValue(id)) return 0;
-    const TParam* descriptor = m_descriptors ? m_descriptors->FindById(id) : nullptr;
+    const TParam* descriptor = Descriptors() ? Descriptors()->FindById(id) : nullptr;
     return descriptor ? descriptor->Type() : 0;
 }
 
@@ -535,21 +523,21 @@ size_t TObjectParam::ReadLinedUp(const ByteReader& in, size_t offset)
 // once, as reading keeps them), for lining up then shows exactly those.
 void TObjectParam::DropLinedUpEnd()
 {
-    if (!m_descriptors) return;
-    const auto& implicit = m_descriptors->ImplicitValues();
+    if (!Descriptors()) return;
+    const auto& implicit = Descriptors()->ImplicitValues();
     if (m_values.size() != implicit.size()) return;
     size_t keep = m_values.size();
     int below = int(implicit.size());
     while (keep > 0) {
         const TParamValue& value = m_values[keep - 1];
-        const int e = m_descriptors->ImplicitIndexOf(value.id);
+        const int e = Descriptors()->ImplicitIndexOf(value.id);
         if (e < 0 || e >= below) break;
         const TParamValue& empty = implicit[size_t(e)].empty;
         if (value.type != empty.type || !(value.bytes == empty.bytes)) break;
         below = e;
         --keep;
     }
-    while (m_values.size() > keep) m_values.Erase(m_arena, m_values.size() - 1);
+    while (m_values.size() > keep) m_values.Erase(Arena(), m_values.size() - 1);
 }
 
 size_t TObjectParam::ReadStored(const ByteReader& in, size_t offset, bool linedUp)
@@ -560,8 +548,10 @@ size_t TObjectParam::ReadStored(const ByteReader& in, size_t offset, bool linedU
     if (chunk->tag != ParamTag::ValueList) return chunk->End();
     ByteReader r = PayloadReader(in, *chunk);
     SeenIds& seen = t_seen;
-    if (m_descriptors) {
-        const size_t implicitCount = m_descriptors->ImplicitValues().size();
+    TParams* descriptors = Descriptors();
+    TObjectArena* arena = Arena();
+    if (descriptors) {
+        const size_t implicitCount = descriptors->ImplicitValues().size();
         if (seen.marks.size() < implicitCount) seen.marks.resize(implicitCount, 0);
         if (++seen.stamp == 0) {
             std::fill(seen.marks.begin(), seen.marks.end(), 0);
@@ -576,21 +566,21 @@ size_t TObjectParam::ReadStored(const ByteReader& in, size_t offset, bool linedU
         count.Skip(size_t(size));
         ++entries;
     }
-    m_values.Reserve(m_arena, entries);
+    m_values.Reserve(arena, entries);
     while (r.ReadI32(id) && r.ReadI32(size)) {
         if (size < 0 || size_t(size) > r.Remaining()) break;
         const char* stored = reinterpret_cast<const char*>(r.Data() + r.Pos());
         r.Skip(size_t(size));
-        const TParam* descriptor = m_descriptors ? m_descriptors->FindById(id) : nullptr;
+        const TParam* descriptor = descriptors ? descriptors->FindById(id) : nullptr;
         if (!descriptor || !IsValidParamType(descriptor->Type())) continue;
         // A valid descriptor always has its implicit value: it marks the id as read.
-        const int e = m_descriptors->ImplicitIndexOf(id);
+        const int e = descriptors->ImplicitIndexOf(id);
         if (e < 0 || seen.marks[size_t(e)] == seen.stamp) continue;
         seen.marks[size_t(e)] = seen.stamp;
-        m_values.PushBack(m_arena, ValueFromStored(id, descriptor->Type(), std::string_view(stored, size_t(size)), m_arena));
+        m_values.PushBack(arena, ValueFromStored(id, descriptor->Type(), std::string_view(stored, size_t(size)), arena));
     }
     if (linedUp) DropLinedUpEnd();
-    m_values.ShrinkToFit(m_arena);
+    m_values.ShrinkToFit(arena);
     return chunk->End();
 }
 

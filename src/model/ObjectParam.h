@@ -9,12 +9,15 @@
 // holds while every lookup, index and write sees the same list as before.
 
 #include <atomic>
+#include <cassert>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
+#include "model/ObjectArena.h"
 #include "model/Params.h"
 #include "model/ValueArray.h"
 
@@ -22,12 +25,15 @@ namespace kartolo {
 
 class TObjectParam : public TRefCounted {
 public:
-    explicit TObjectParam(TParams* descriptors) : m_descriptors(descriptors) {}
+    explicit TObjectParam(TParams* descriptors) : m_home(reinterpret_cast<uintptr_t>(descriptors)) {}
     // The values of an object of a layer: kept in the layer's arena, and
     // counted as references to the object that holds the list.
     TObjectParam(TParams* descriptors, TRefCounted* owner, TObjectArena* arena)
-        : m_descriptors(descriptors), m_owner(owner), m_arena(arena)
+        : m_home(arena ? reinterpret_cast<uintptr_t>(arena) | InArenaBit : reinterpret_cast<uintptr_t>(descriptors)),
+          m_owner(owner)
     {
+        // An arena keeps the descriptors of all the lists it stores.
+        assert(!arena || arena->Descriptors() == descriptors);
     }
     ~TObjectParam() override;
 
@@ -38,10 +44,16 @@ public:
     // no thread may go on from where it last read one.
     static void ForgetCursors();
 
-    TParams* Descriptors() const { return m_descriptors; }
+    TParams* Descriptors() const
+    {
+        if (TObjectArena* arena = Arena()) return arena->Descriptors();
+        return reinterpret_cast<TParams*>(m_home);
+    }
     // The arena that keeps the values, none for a list on the heap.
-    TObjectArena* Arena() const { return m_arena; }
-    void SetDescriptors(TParams* descriptors);
+    TObjectArena* Arena() const
+    {
+        return m_home & InArenaBit ? reinterpret_cast<TObjectArena*>(m_home & ~InArenaBit) : nullptr;
+    }
 
     int Count() const { return int(StoredEnd()) + TailCount(); }
     int32_t IdAt(int index) const;
@@ -113,7 +125,11 @@ private:
     // In the four bytes the counted base leaves before the first pointer:
     // a list is part of every map object, so its size is the model's.
     uint32_t m_tailAt = 0;
-    TParams* m_descriptors;
+    // The arena of a list stored in one (which knows the descriptors), else
+    // the descriptors: a list is part of every map object, so one word less
+    // is a million words less.
+    static constexpr uintptr_t InArenaBit = 1;
+    uintptr_t m_home;
     // The values stored: those given before lining up, those added after
     // it, then the lined-up values set or deleted since (m_changes of
     // them).  In list order the lined-up values stand before m_values[m_tailAt].
@@ -127,7 +143,6 @@ private:
     mutable std::atomic<int32_t> m_tailCount{0};
     mutable std::atomic<uint32_t> m_tailVersion{0};
     TRefCounted* m_owner = nullptr;
-    TObjectArena* m_arena = nullptr;
 };
 
 }  // namespace kartolo

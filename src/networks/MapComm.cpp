@@ -14,10 +14,9 @@ namespace kartolo {
 
 TMapComm::TMapComm(TMapComms* level, TObjectArena* arena)
     : m_level(level),
-      m_arena(arena),
       m_params(level ? level->ObjectDescriptors() : nullptr, this, arena)
 {
-    if (!m_arena && m_params.Descriptors()) m_params.Descriptors()->AddRef();
+    if (!Arena() && m_params.Descriptors()) m_params.Descriptors()->AddRef();
     m_params.LineUp();
 }
 
@@ -35,9 +34,9 @@ TMapComm::~TMapComm()
     ReleaseNodes();
     if (m_state) {
         m_state->~TMapCommStatus();
-        FreeIn(m_arena, m_state, sizeof(TMapCommStatus));
+        FreeIn(Arena(), m_state, sizeof(TMapCommStatus));
     }
-    if (TParams* descriptors = m_arena ? nullptr : m_params.Descriptors()) {
+    if (TParams* descriptors = Arena() ? nullptr : m_params.Descriptors()) {
         m_params.Clear();
         descriptors->Release();
     }
@@ -45,14 +44,14 @@ TMapComm::~TMapComm()
 
 TMapCommStatus* TMapComm::State() const
 {
-    if (!m_state) m_state = new (AllocateIn(m_arena, sizeof(TMapCommStatus))) TMapCommStatus(const_cast<TMapComm*>(this));
+    if (!m_state) m_state = new (AllocateIn(Arena(), sizeof(TMapCommStatus))) TMapCommStatus(const_cast<TMapComm*>(this));
     return m_state;
 }
 
 void TMapComm::ReleaseNodes()
 {
     for (TMapCommNode* node : m_nodes) node->LeaveObject();
-    m_nodes.Release(m_arena);
+    m_nodes.Release(Arena());
 }
 
 // The arena counts the objects that someone besides their level holds:
@@ -60,17 +59,17 @@ void TMapComm::ReleaseNodes()
 uint32_t TMapComm::AddRef()
 {
     const uint32_t count = TRefCounted::AddRef();
-    if (m_arena && count == uint32_t(m_inLevel) + 1) m_arena->NoteHeldObject();
+    if (Arena() && count == uint32_t(m_inLevel) + 1) Arena()->NoteHeldObject();
     return count;
 }
 
 uint32_t TMapComm::Release()
 {
-    if (!m_arena) return TRefCounted::Release();
+    if (!Arena()) return TRefCounted::Release();
     const int32_t left = DropReference();
     if (left == int32_t(m_inLevel)) {
         if (left == 0) Destroy(true);
-        else m_arena->ForgetHeldObject();
+        else Arena()->ForgetHeldObject();
     }
     return uint32_t(left);
 }
@@ -84,7 +83,7 @@ void TMapComm::LeaveLevel()
 
 void TMapComm::Destroy(bool wasHeld)
 {
-    TObjectArena* arena = m_arena;
+    TObjectArena* arena = Arena();
     if (!arena) {
         delete this;
         return;
@@ -191,7 +190,7 @@ void TMapComm::RecomputeBox()
 int TMapComm::AddNode(int32_t x, int32_t y)
 {
     const int index = NodesCount();
-    m_nodes.Insert(m_arena, size_t(index), NewNode());
+    m_nodes.Insert(Arena(), size_t(index), NewNode());
     m_nodes[size_t(index)]->m_position = index;
     PlaceNode(index, x, y);
     return index;
@@ -203,7 +202,7 @@ int TMapComm::InsertNode(int index, int32_t x, int32_t y)
     TMapCommLevels* levels = Levels();
     const int level = LevelIndex(), object = ObjectIndex();
     if (levels && level >= 0 && object >= 0) levels->NodeLinksChanged(level, object, index, LinkChange::Inserted);
-    m_nodes.Insert(m_arena, size_t(index), NewNode());
+    m_nodes.Insert(Arena(), size_t(index), NewNode());
     Renumber(index);
     PlaceNode(index, x, y);
     return index;

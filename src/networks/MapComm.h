@@ -147,12 +147,15 @@ public:
 private:
     friend class TMapComms;
     friend class TMapCommStatus;
+    friend class TMapCommNode;
 
     // The level lets go of the object: it goes unless someone else holds it.
     void LeaveLevel();
     void Destroy(bool wasHeld);
     void ReleaseNodes();
-    TMapCommNode* NewNode() { return TMapCommNode::New(this, m_arena); }
+    TMapCommNode* NewNode() { return TMapCommNode::New(this, Arena()); }
+    // The level's arena (the values know it), or none for an object on the heap.
+    TObjectArena* Arena() const { return m_params.Arena(); }
     void ClearStates()
     {
         if (m_state) m_state->Clear();
@@ -177,8 +180,6 @@ private:
     // Each holds the object's reference to its node.
     TPooledArray<TMapCommNode*> m_nodes;
     TMapComms* m_level;
-    // In the level's arena, or none for an object on the heap.
-    TObjectArena* m_arena;
     // Part of the object: a reference to the values is one to the object.
     // Their descriptors are the level's: the arena holds them (a heap
     // object holds them itself) so that an object kept after its level is

@@ -70,7 +70,7 @@ bool TMapComm::ReadNodes(ByteReader& r, int32_t count)
     if (count < 0 || size_t(count) > r.Remaining() / MinNodeChunkBytes) return false;
     // The node records are made one after the other, before any of their
     // link lists, so that an object's nodes lie together for the painter.
-    m_nodes.Assign(m_arena, nullptr, size_t(count));
+    m_nodes.Assign(Arena(), nullptr, size_t(count));
     for (int32_t i = 0; i < count; ++i) {
         m_nodes[size_t(i)] = NewNode();
         m_nodes[size_t(i)]->m_position = i;

@@ -16,38 +16,46 @@ TMapCommNode* TMapCommNode::New(TMapComm* owner, TObjectArena* arena)
     return new (arena->Allocate(sizeof(TMapCommNode))) TMapCommNode(owner, arena);
 }
 
-TMapCommNode::~TMapCommNode() { m_links.Release(m_arena); }
+TMapCommNode::~TMapCommNode() { m_links.Release(Arena()); }
+
+TObjectArena* TMapCommNode::Arena() const
+{
+    if (m_home & LeftBit) return reinterpret_cast<TObjectArena*>(m_home & ~LeftBit);
+    return reinterpret_cast<TMapComm*>(m_home)->Arena();
+}
 
 // The arena counts the nodes that someone besides their object holds: those
 // are the references beyond the object's own.
 uint32_t TMapCommNode::AddRef()
 {
     const uint32_t count = TRefCounted::AddRef();
-    if (m_arena && count == uint32_t(m_owner != nullptr) + 1) m_arena->NoteHeldObject();
+    TObjectArena* arena = Arena();
+    if (arena && count == uint32_t(Owner() != nullptr) + 1) arena->NoteHeldObject();
     return count;
 }
 
 uint32_t TMapCommNode::Release()
 {
-    if (!m_arena) return TRefCounted::Release();
+    TObjectArena* arena = Arena();
+    if (!arena) return TRefCounted::Release();
     const int32_t left = DropReference();
-    if (left == int32_t(m_owner != nullptr)) {
+    if (left == int32_t(Owner() != nullptr)) {
         if (left == 0) Destroy(true);
-        else m_arena->ForgetHeldObject();
+        else arena->ForgetHeldObject();
     }
     return uint32_t(left);
 }
 
 void TMapCommNode::LeaveObject()
 {
-    m_owner = nullptr;
+    m_home = reinterpret_cast<uintptr_t>(Arena()) | LeftBit;
     m_position = -1;
     if (DropReference() == 0) Destroy(false);
 }
 
 void TMapCommNode::Destroy(bool wasHeld)
 {
-    TObjectArena* arena = m_arena;
+    TObjectArena* arena = Arena();
     if (!arena) {
         delete this;
         return;
@@ -57,7 +65,11 @@ void TMapCommNode::Destroy(bool wasHeld)
     if (wasHeld) arena->ForgetHeldObject();
 }
 
-TMapCommLevels* TMapCommNode::Levels() const { return m_owner ? m_owner->Levels() : nullptr; }
+TMapCommLevels* TMapCommNode::Levels() const
+{
+    const TMapComm* owner = Owner();
+    return owner ? owner->Levels() : nullptr;
+}
 
 TMapObject* TMapCommNode::MapObject() const
 {
@@ -126,7 +138,7 @@ size_t TMapCommNode::Read(const ByteReader& in, size_t offset)
     ClearLinks();
     int32_t count = 0;
     if (!r.ReadI32(count) || count < 0 || size_t(count) > r.Remaining() / CommLinkBytes) return chunk->End();
-    m_links.Assign(m_arena, nullptr, size_t(count));
+    m_links.Assign(Arena(), nullptr, size_t(count));
     for (TMapCommLink& link : m_links)
         r.ReadI32(link.LinkLevel), r.ReadI32(link.LinkObject), r.ReadI32(link.LinkNode), r.ReadI32(link.LinkKind);
     return chunk->End();

@@ -56,14 +56,18 @@ public:
     static constexpr int32_t DefaultPassiveColor = 0;
 
     // A node of no arena lives on the heap (or wherever its maker put it).
-    explicit TMapCommNode(TMapComm* owner, TObjectArena* arena = nullptr) : m_owner(owner), m_arena(arena) {}
+    // A node with an owner is stored where its owner is (`arena` is the owner's).
+    explicit TMapCommNode(TMapComm* owner, TObjectArena* arena = nullptr)
+        : m_home(owner ? reinterpret_cast<uintptr_t>(owner) : reinterpret_cast<uintptr_t>(arena) | LeftBit)
+    {
+    }
     ~TMapCommNode() override;
 
     uint32_t AddRef() override;
     uint32_t Release() override;
 
     // None once the node has left its object.
-    TMapComm* Owner() const { return m_owner; }
+    TMapComm* Owner() const { return m_home & LeftBit ? nullptr : reinterpret_cast<TMapComm*>(m_home); }
     TMapCommLevels* Levels() const;
 
     int32_t X() const { return m_x; }
@@ -131,12 +135,17 @@ private:
             if (keep(link)) m_links[kept++] = link;
         while (m_links.size() > kept) m_links.Erase(m_links.size() - 1);
     }
-    void ClearLinks() { m_links.Release(m_arena); }
-    void PushLink(const TMapCommLink& link) { m_links.Insert(m_arena, m_links.size(), link); }
+    void ClearLinks() { m_links.Release(Arena()); }
+    void PushLink(const TMapCommLink& link) { m_links.Insert(Arena(), m_links.size(), link); }
+    // The owner's arena, or the one the node was kept in once it left its
+    // owner; none for a node on the heap.
+    TObjectArena* Arena() const;
 
-    // The object's reference is one of the node's while the node has an owner.
-    TMapComm* m_owner;
-    TObjectArena* m_arena;
+    // The owner, or (with LeftBit) the arena of a node that left its owner:
+    // a level holds a node per vertex, so one word less is many.  The
+    // object's reference is one of the node's while the node has an owner.
+    static constexpr uintptr_t LeftBit = 1;
+    uintptr_t m_home;
     int32_t m_x = 0;
     int32_t m_y = 0;
     int32_t m_flags = CommNodeFlag::Initial;

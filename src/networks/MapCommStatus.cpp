@@ -16,7 +16,7 @@ uint32_t TMapCommStatus::AddRef() { return m_owner->AddRef(); }
 
 uint32_t TMapCommStatus::Release() { return m_owner->Release(); }
 
-TObjectArena* TMapCommStatus::Arena() const { return m_owner->m_arena; }
+TObjectArena* TMapCommStatus::Arena() const { return m_owner->Arena(); }
 
 int TMapCommStatus::NodesCount() const { return m_owner->NodesCount(); }
 

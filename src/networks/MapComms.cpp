@@ -177,6 +177,7 @@ size_t TMapComms::Read(const ByteReader& in, size_t offset)
         r.ReleaseBefore(pos);
         pos = m_objects[size_t(Add())]->Read(r, pos);
     }
+    m_arena->GiveBackUnusedTail();
     return chunk->End();
 }
 
