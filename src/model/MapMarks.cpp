@@ -54,9 +54,18 @@ void TMapMarks::Clear()
     while (!m_items.empty()) m_items.pop_back();
 }
 
+void TMapMarks::OwnDescriptors()
+{
+    if (m_descriptors->RefCount() == 1) return;
+    Ref<TParams> copy = m_descriptors->Copy();
+    for (const Ref<TMapMark>& mark : m_items) mark->Params()->UseDescriptorsCopy(copy.Get());
+    m_descriptors = std::move(copy);
+}
+
 void TMapMarks::AddParamWithId(int32_t id, std::string name, int32_t type)
 {
     if (m_descriptors->HasId(id)) return;
+    OwnDescriptors();
     m_descriptors->Add(id, std::move(name), {}, type);
     for (const Ref<TMapMark>& mark : m_items) {
         TObjectParam* values = mark->Params();
@@ -73,7 +82,27 @@ void TMapMarks::NameUnnamed()
     }
 }
 
-size_t TMapMarks::Read(const ByteReader& in, size_t offset)
+size_t TMapMarks::ReadDescriptors(const ByteReader& payload, size_t pos, ReadShare* share)
+{
+    const auto chunk = share ? ReadChunkHeader(payload, pos) : std::nullopt;
+    const auto bytes = [&payload, &chunk] {
+        return std::string_view(reinterpret_cast<const char*>(payload.Data()) + chunk->start, chunk->End() - chunk->start);
+    };
+    if (chunk && share->descriptors && bytes() == share->bytes) {
+        m_descriptors = share->descriptors;
+        return chunk->End();
+    }
+    OwnDescriptors();
+    const size_t next = m_descriptors->Read(payload, pos);
+    AddReservedParams();
+    if (chunk && next) {
+        share->bytes = bytes();
+        share->descriptors = m_descriptors;
+    }
+    return next;
+}
+
+size_t TMapMarks::Read(const ByteReader& in, size_t offset, ReadShare* share)
 {
     Clear();
     const auto header = ReadChunkHeader(in, offset);
@@ -83,8 +112,12 @@ size_t TMapMarks::Read(const ByteReader& in, size_t offset)
     const ByteReader payload = PayloadReader(in, *header);
     size_t pos = header->PayloadBegin();
     // The older table has no descriptors of its own and keeps the current ones.
-    if (header->tag == MarkTag::Table) pos = m_descriptors->Read(payload, pos);
-    AddReservedParams();
+    if (header->tag == MarkTag::Table) {
+        pos = ReadDescriptors(payload, pos, share);
+    } else {
+        OwnDescriptors();
+        AddReservedParams();
+    }
     if (pos) m_items.reserve(CountWholeChunks(payload, pos));
     while (pos != 0 && pos < header->End()) {
         Add();

@@ -24,6 +24,15 @@ inline constexpr int32_t Caption = 2;
 
 class TMapMarks : public TRefCounted {
 public:
+    // What the tables read one after another (the own tables of a layer's
+    // symbol lists) share: the descriptor list last read, with the bytes it
+    // was read from.  A table whose record carries the same bytes takes
+    // that list instead of one of its own.
+    struct ReadShare {
+        std::string bytes;
+        Ref<TParams> descriptors;
+    };
+
     // Descriptors start with the reserved 0 "MarkKey", 1 "MarkName", 2 "Caption".
     TMapMarks();
     ~TMapMarks() override;
@@ -40,6 +49,8 @@ public:
     // Deletes from the last symbol to the first.
     void Clear();
 
+    // Tables read alike share one list: it is changed only through the
+    // table, which first takes a copy of its own.
     TParams* Descriptors() const { return m_descriptors.Get(); }
     // When the id is missing: adds the descriptor (empty auxiliary text) and
     // gives every symbol lacking a value for it an empty one.
@@ -48,12 +59,17 @@ public:
     // Reads both table tags; any other tag leaves the table empty.  Symbols
     // with an empty "MarkName" are named "Mark_" + index.  Returns the offset
     // after the chunk, or 0 when no whole chunk stands at `offset`.
-    size_t Read(const ByteReader& in, size_t offset);
+    size_t Read(const ByteReader& in, size_t offset, ReadShare* share = nullptr);
     // Always the current tag 0x00130002.
     void Write(ByteWriter& out) const;
 
 private:
     void AddReservedParams();
+    // Before the descriptors change: a shared list is copied first.
+    void OwnDescriptors();
+    // Reads the descriptor list at `pos`, or takes the one `share` read
+    // from the same bytes; returns the offset after it, or 0.
+    size_t ReadDescriptors(const ByteReader& payload, size_t pos, ReadShare* share);
     void NameUnnamed();
 
     Ref<TParams> m_descriptors;

@@ -194,8 +194,9 @@ public:
 
     // Reads the record at `offset` when its tag is this type's; any other tag
     // leaves the object as it is.  Returns the offset after the record, or 0
-    // when no whole chunk stands at `offset`.
-    size_t Read(const ByteReader& in, size_t offset);
+    // when no whole chunk stands at `offset`.  A symbol list's own table
+    // shares its descriptors through `share` with the tables read before it.
+    size_t Read(const ByteReader& in, size_t offset, TMapMarks::ReadShare* share = nullptr);
     void Write(ByteWriter& out) const;
 
 private:
@@ -244,7 +245,7 @@ private:
     void ReadBitmapBits(ByteReader& in, int32_t storedWords, int32_t storedRows);
     void ReadPolyline(ByteReader& in);
     void ReadSymbolRef(ByteReader& in);
-    void ReadSymbolList(ByteReader& in);
+    void ReadSymbolList(ByteReader& in, TMapMarks::ReadShare* share);
     void ReadValues(const ByteReader& in, size_t pos);
     void WriteBitmap(ByteWriter& out) const;
     void WritePolyline(ByteWriter& out) const;

@@ -62,7 +62,7 @@ void TMapObject::WriteCaption(ByteWriter& out, const CaptionFields& c)
 
 // ---- reading -------------------------------------------------------------
 
-size_t TMapObject::Read(const ByteReader& in, size_t offset)
+size_t TMapObject::Read(const ByteReader& in, size_t offset, TMapMarks::ReadShare* share)
 {
     const auto header = ReadChunkHeader(in, offset);
     if (!header) return 0;
@@ -72,7 +72,7 @@ size_t TMapObject::Read(const ByteReader& in, size_t offset)
         case ObjectBitmap: ReadBitmap(body); break;
         case ObjectPolyline: ReadPolyline(body); break;
         case ObjectSymbolRef: ReadSymbolRef(body); break;
-        case ObjectSymbolList: ReadSymbolList(body); break;
+        case ObjectSymbolList: ReadSymbolList(body, share); break;
         }
     }
     m_params.LineUp();
@@ -170,7 +170,7 @@ void TMapObject::ReadSymbolRef(ByteReader& in)
     ReadValues(in, in.Pos());
 }
 
-void TMapObject::ReadSymbolList(ByteReader& in)
+void TMapObject::ReadSymbolList(ByteReader& in, TMapMarks::ReadShare* share)
 {
     int32_t reserved, x, y, indexWord;
     CaptionFields caption;
@@ -179,7 +179,7 @@ void TMapObject::ReadSymbolList(ByteReader& in)
     m_x = x;
     m_y = y;
     SetCaption(caption);
-    if (const size_t next = m_list.marks->Read(in, in.Pos())) ReadValues(in, next);
+    if (const size_t next = m_list.marks->Read(in, in.Pos(), share)) ReadValues(in, next);
     // Only now does the table hold the symbol that the index word names.
     SetColor(indexWord);
 }

@@ -174,6 +174,8 @@ size_t TMapObjects::Read(const ByteReader& in, size_t offset)
 // advances by at least its eight header bytes, so the loop always ends.
 void TMapObjects::ReadObjects(const ByteReader& payload, size_t pos)
 {
+    // Symbol lists of a layer mostly carry tables of the same descriptors.
+    TMapMarks::ReadShare share;
     while (pos < payload.Limit()) {
         // Records are read once, front to back.
         payload.ReleaseBefore(pos);
@@ -181,7 +183,7 @@ void TMapObjects::ReadObjects(const ByteReader& payload, size_t pos)
         if (!record) break;
         m_objects.push_back(NewObject(ObjectTypeOfTag(record->tag), true));
         ListChanged();
-        pos = m_objects.back()->Read(payload, pos);
+        pos = m_objects.back()->Read(payload, pos, &share);
         if (pos <= record->start) break;
     }
     m_arena->GiveBackUnusedTail();

@@ -55,6 +55,15 @@ public:
         return m_home & InArenaBit ? reinterpret_cast<TObjectArena*>(m_home & ~InArenaBit) : nullptr;
     }
 
+    // A list on the heap takes `copy`, a TParams::Copy() of its descriptors,
+    // in their place.
+    void UseDescriptorsCopy(TParams* copy)
+    {
+        assert(!Arena());
+        NoteChange();
+        m_home = reinterpret_cast<uintptr_t>(copy);
+    }
+
     int Count() const { return int(StoredEnd()) + TailCount(); }
     int32_t IdAt(int index) const;
     const TParamValue* ValueAt(int index) const;

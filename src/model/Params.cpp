@@ -160,6 +160,24 @@ void TParams::Write(ByteWriter& out) const
     }
 }
 
+Ref<TParams> TParams::Copy() const
+{
+    auto copy = MakeRef<TParams>();
+    copy->m_items.reserve(m_items.size());
+    for (const Ref<TParam>& item : m_items) {
+        auto twin = MakeRef<TParam>(item->Id(), item->Type(), item->Name(), item->AuxText(), item->Flag());
+        twin->m_serial = item->m_serial;
+        twin->m_implicit = item->m_implicit;
+        copy->m_items.push_back(std::move(twin));
+    }
+    copy->m_byId = m_byId;
+    copy->m_implicit = m_implicit;
+    copy->m_nextSerial = m_nextSerial;
+    copy->m_removalVersion = m_removalVersion;
+    copy->m_version = m_version;
+    return copy;
+}
+
 // The descriptors read replace the list.  One that reads the same as the
 // descriptor standing at its place is kept (a new symbol table holds the
 // reserved descriptors that its record then carries again).

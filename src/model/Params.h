@@ -52,6 +52,11 @@ public:
     // after the chunk, or 0 when no whole chunk header stands there.
     size_t Read(const ByteReader& in, size_t offset);
 
+    // A list that reads the same in every way a value list can tell: the
+    // same descriptors with the same serials and versions, so that the
+    // value lists of this one may take it in its place.
+    Ref<TParams> Copy() const;
+
 private:
     struct IdEntry {
         int32_t id;

@@ -355,6 +355,44 @@ TEST(MapObjectRecords, LayerWithEveryObjectTypeRoundTrips)
     EXPECT_EQ(s->PictList()->Item(0)->FiguresCount(), 1);
 }
 
+// A layer's own tables that carry the same descriptors share one list;
+// a table whose descriptors change takes a copy of its own first.
+TEST(MapObjectRecords, OwnTablesReadAlikeShareDescriptorsUntilOneChanges)
+{
+    Library library;
+    TMapObjects layer(library.marks.Get());
+    for (const char* name : {"First", "Second", "Third"}) {
+        TMapMarks* table = layer.Item(layer.Add(ObjectSymbolList))->PictList();
+        table->Item(table->Add())->Params()->SetText(MarkParam::Name, name);
+    }
+    layer.Item(2)->PictList()->AddParamWithId(100000, "Height", ParamInteger);
+    const std::vector<uint8_t> written = Bytes(layer);
+
+    TMapObjects copy(library.marks.Get());
+    ASSERT_EQ(ReadLayer(copy, written), written.size());
+    TMapMarks* first = copy.Item(0)->PictList();
+    TMapMarks* second = copy.Item(1)->PictList();
+    TMapMarks* third = copy.Item(2)->PictList();
+    EXPECT_EQ(first->Descriptors(), second->Descriptors());
+    EXPECT_NE(third->Descriptors(), first->Descriptors());
+    EXPECT_TRUE(third->Descriptors()->HasId(100000));
+    EXPECT_EQ(Bytes(copy), written);
+
+    first->AddParamWithId(100001, "Depth", ParamString);
+    ASSERT_NE(first->Descriptors(), second->Descriptors());
+    EXPECT_TRUE(first->Descriptors()->HasId(100001));
+    EXPECT_FALSE(second->Descriptors()->HasId(100001));
+    // The symbols of the changed table follow it to its copy, values and all.
+    TObjectParam* values = first->Item(0)->Params();
+    EXPECT_EQ(values->Descriptors(), first->Descriptors());
+    EXPECT_EQ(values->GetText(MarkParam::Name), "First");
+    EXPECT_GE(values->IndexOfId(100001), 0);
+    EXPECT_EQ(values->Count(), 4);
+    EXPECT_EQ(second->Item(0)->Params()->GetText(MarkParam::Name), "Second");
+    EXPECT_EQ(second->Item(0)->Params()->Count(), 3);
+    EXPECT_EQ(second->Item(0)->Params()->Descriptors(), second->Descriptors());
+}
+
 TEST(MapObjectRecords, RecordLayouts)
 {
     // The lengths the file format fixes: 52, 44 + 8n, 40 and 36 bytes before
