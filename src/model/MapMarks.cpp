@@ -11,6 +11,13 @@ TMapMarks::TMapMarks() : m_descriptors(MakeRef<TParams>())
     AddReservedParams();
 }
 
+TMapMarks::TMapMarks(Unread) : m_descriptors(MakeRef<TParams>()) {}
+
+void TMapMarks::FinishReading()
+{
+    if (m_descriptors->Count() == 0) AddReservedParams();
+}
+
 TMapMarks::~TMapMarks()
 {
     // The symbols' values refer to the descriptors, so they go first.

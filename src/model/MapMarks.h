@@ -35,6 +35,12 @@ public:
 
     // Descriptors start with the reserved 0 "MarkKey", 1 "MarkName", 2 "Caption".
     TMapMarks();
+    // A table whose record is read next: the record gives the descriptors
+    // (most often those of the table read before it), so the reserved ones
+    // are made only when it does not; FinishReading then adds any still missing.
+    struct Unread {};
+    explicit TMapMarks(Unread);
+    void FinishReading();
     ~TMapMarks() override;
 
     int Count() const { return int(m_items.size()); }

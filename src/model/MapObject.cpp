@@ -56,7 +56,7 @@ TMapObject::TMapObject(TObjectArena* arena, const TObjectPlace* place, int32_t t
         new (&m_bitmap) BitmapPart{nullptr, 0, 0};
     } else if (m_type == ObjectSymbolList) {
         // The table starts with its creator's reference, which is the object's.
-        new (&m_list) ListPart{new TMapMarks(), -1};
+        new (&m_list) ListPart{forReading ? new TMapMarks(TMapMarks::Unread{}) : new TMapMarks(), -1};
         // The symbol table lives on the heap: the arena must destroy it.
         if (arena) arena->NoteHeavy(this);
     }

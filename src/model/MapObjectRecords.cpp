@@ -75,6 +75,7 @@ size_t TMapObject::Read(const ByteReader& in, size_t offset, TMapMarks::ReadShar
         case ObjectSymbolList: ReadSymbolList(body, share); break;
         }
     }
+    if (m_type == ObjectSymbolList) m_list.marks->FinishReading();
     m_params.LineUp();
     BoxChanged();
     return header->End();

@@ -505,6 +505,35 @@ TEST(MapObjectRecords, DamagedRecordsAreContained)
     }
 }
 
+// A symbol list whose record gives no whole table still has the reserved
+// descriptors of a new table.
+TEST(MapObjectRecords, DamagedSymbolListKeepsTheReservedDescriptors)
+{
+    const uint32_t otherTag = 0x00990001;
+    const struct Case {
+        const char* name;
+        std::vector<uint8_t> record;
+    } cases[] = {
+        {"short fixed fields", Record(ObjectTag::SymbolList, {0, 5})},
+        {"table past the record", Record(ObjectTag::SymbolList, {0, 1, 2, 0, 0, 0, 0, 0, 0, int32_t(MarkTag::Table), 400})},
+        {"other chunk for the table", Record(ObjectTag::SymbolList, {0, 1, 2, 0, 0, 0, 0, 0, 0, int32_t(otherTag), 0})},
+        {"other record tag", Record(0x00940004, {0, 1, 2})},
+    };
+    for (const Case& c : cases) {
+        TMapObjects layer;
+        const std::vector<uint8_t> bytes = LayerWith({Record(ObjectTag::SymbolList, {0, 5}), c.record, GoodLine()});
+        ASSERT_EQ(ReadLayer(layer, bytes), bytes.size()) << c.name;
+        ASSERT_EQ(layer.Count(), 3) << c.name;
+        ASSERT_EQ(layer.Item(1)->Type(), ObjectSymbolList) << c.name;
+        const TParams* descriptors = layer.Item(1)->PictList()->Descriptors();
+        ASSERT_EQ(descriptors->Count(), 3) << c.name;
+        for (int32_t id : {MarkParam::Key, MarkParam::Name, MarkParam::Caption})
+            EXPECT_TRUE(descriptors->HasId(id)) << c.name << " " << id;
+        EXPECT_EQ(layer.Item(1)->PictList()->Add(), 0) << c.name;
+        EXPECT_EQ(layer.Item(1)->PictList()->Item(0)->Params()->Count(), 3) << c.name;
+    }
+}
+
 TEST(MapObjectRecords, BitmapWithDisagreeingStoredLayoutKeepsTheOverlap)
 {
     // Width 40 needs 2 words per row; the record stores 3 words by 1 row.
