@@ -21,20 +21,12 @@
 #include "model/MapPage.h"
 #include "model/MapPages.h"
 #include "support/MapFixtures.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define STORAGE_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define STORAGE_TEST_ASAN 1
-#endif
-#endif
-#ifdef STORAGE_TEST_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
+#include "support/AddressChecker.h"
 
 namespace kartolo {
 namespace {
+
+using test::Fenced;
 
 const std::string kLongText = "a text far longer than the twelve bytes kept in place";
 
@@ -45,18 +37,6 @@ TMapObject* NewLine(TMapObjects& layer, int32_t x)
     line->AddTop(x + 10, 5);
     line->Params()->SetText(MapObjectParam::Name, kLongText + std::to_string(x));
     return line;
-}
-
-// Whether the address checker fences the object's memory off; always true
-// without the checker (nothing to see there).
-bool Fenced(const void* object)
-{
-#ifdef STORAGE_TEST_ASAN
-    return __asan_address_is_poisoned(object) != 0;
-#else
-    (void)object;
-    return true;
-#endif
 }
 
 TEST(ObjectStorage, ObjectsKeepTheirAddressesThroughInsertsAndDeletes)
@@ -134,7 +114,7 @@ TEST(ObjectStorage, DeletedObjectsAreFencedOffUnlessHeld)
     EXPECT_TRUE(Fenced(deleted));
     EXPECT_FALSE(held->Params()->GetText(MapObjectParam::Name).empty());
     EXPECT_EQ(held->RefCount(), 1);
-#ifdef STORAGE_TEST_ASAN
+#ifdef KARTOLO_TEST_ASAN
     EXPECT_FALSE(__asan_address_is_poisoned(held.Get()));
 #endif
 }
@@ -191,7 +171,7 @@ TEST(ObjectStorage, RepeatedEditsReuseTheirPlace)
     for (int round = 0; round < 200; ++round) edit(round);
     const size_t settled = TObjectArena::AllReservedBytes();
     for (int round = 0; round < 20000; ++round) edit(round);
-#ifndef STORAGE_TEST_ASAN
+#ifndef KARTOLO_TEST_ASAN
     EXPECT_EQ(TObjectArena::AllReservedBytes(), settled);
 #else
     (void)settled;  // nothing is reused under the checker

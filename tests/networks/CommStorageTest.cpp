@@ -12,46 +12,16 @@
 #include "CommFixture.h"
 #include "model/ObjectArena.h"
 #include "networks/MapCommStatus.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define COMM_STORAGE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define COMM_STORAGE_ASAN 1
-#endif
-#endif
-#ifdef COMM_STORAGE_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
+#include "support/AddressChecker.h"
 
 namespace kartolo {
 namespace {
 
 using test::CommFixture;
+using test::Fenced;
+using test::Open;
 
 const std::string kLongName = "a name far longer than the twelve bytes kept in place";
-
-// Whether the address checker fences the memory off; always true without
-// the checker (nothing to see there).
-bool Fenced(const void* block)
-{
-#ifdef COMM_STORAGE_ASAN
-    return __asan_address_is_poisoned(block) != 0;
-#else
-    (void)block;
-    return true;
-#endif
-}
-
-bool Open(const void* block)
-{
-#ifdef COMM_STORAGE_ASAN
-    return __asan_address_is_poisoned(block) == 0;
-#else
-    (void)block;
-    return true;
-#endif
-}
 
 TEST(CommStorage, ObjectsAndNodesKeepTheirAddressesThroughEdits)
 {
@@ -201,7 +171,7 @@ TEST(CommStorage, RepeatedNodeEditsReuseTheirPlace)
     for (int round = 0; round < 200; ++round) edit(round);
     const size_t settled = TObjectArena::AllReservedBytes();
     for (int round = 0; round < 20000; ++round) edit(round);
-#ifndef COMM_STORAGE_ASAN
+#ifndef KARTOLO_TEST_ASAN
     EXPECT_EQ(TObjectArena::AllReservedBytes(), settled);
 #else
     (void)settled;  // nothing is reused under the checker

@@ -6,24 +6,14 @@
 
 #include "DemoTestSupport.h"
 #include "MapLoading.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KEPT_MAP_TEST_LSAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KEPT_MAP_TEST_LSAN 1
-#endif
-#endif
-#ifdef KEPT_MAP_TEST_LSAN
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "support/AddressChecker.h"
 
 namespace kartolo {
 namespace {
 
 TEST(KeptMapTest, AMapKeptUntilExitLeaksNothing)
 {
-#ifdef KEPT_MAP_TEST_LSAN
+#ifdef KARTOLO_TEST_ASAN
     // Twenty blocks: layers large enough for mapped chunks, with symbol
     // lists whose own tables are heap blocks.
     const std::string path = test::MakeDemoFile("kept-20.zcm", 20);
